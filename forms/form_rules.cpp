@@ -2,7 +2,9 @@
 
 #include "drivers/driver_list.h"
 #include "files/file_locations.h"
+#include "forms/kv718_form.h"
 #include "forms/kv720_form.h"
+#include "forms/kv760_form.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
 
@@ -23,6 +25,10 @@ std::unique_ptr<FormRules> FormRulesFor(int map) {
     switch (map) {
     case 3:
         return std::make_unique<Kv720Form>();
+    case Kv760Map:
+        return std::make_unique<Kv760Form>();
+    case Kv718AMap:
+        return std::make_unique<Kv718Form>();
     default:
         return nullptr;
     }
