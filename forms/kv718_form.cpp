@@ -211,8 +211,8 @@ bool Kv718Form::update(FormValues& values, SettingsSet& record, FormCheck& check
     // programming run with a current input would stop at its first step.
     if (values.choice(Unit) == CurrentUnit)
         return check.fail(Unit, QStringLiteral("Input ") + unit +
-                                    QStringLiteral(": current inputs cannot be programmed from "
-                                                   "this program; choose the unit V or Vac"));
+                                    QStringLiteral(": this program can only program V and Vac "
+                                                   "inputs"));
     check.mark(Unit, LabelColour::Normal);
     QString message;
     qint32 range = 0;

@@ -228,7 +228,7 @@ void TestFormKv760Kv718::currentInputRefusedBeforeWriting() {
     const qint32 kv718TypeCode = 10;
     QVERIFY(!CheckSettingsForWrite(kv718TypeCode, record, message));
     QVERIFY2(message.startsWith(QStringLiteral("Input ") + unit + QLatin1Char(':')) &&
-                 message.contains(QLatin1String("V or Vac")),
+                 message.contains(QLatin1String("only program V and Vac")),
              qPrintable(message));
 }
 
