@@ -80,15 +80,14 @@ RangeTable outputTable() {
     return table;
 }
 
-// The input range check's message names the end it found wrong.
+// The input range check's message names the end it found wrong; the others
+// concern the span. (The unit comes from the list, so it is always known.)
 bool failInputRange(const QString& message, FormCheck& check) {
     const QString text = QStringLiteral("Input ") + message;
     if (message.startsWith(QLatin1String("Min >")))
         return check.fail(InMin, text);
     if (message.startsWith(QLatin1String("MAX >")))
         return check.fail(InMax, text);
-    if (message.startsWith(QLatin1String("Unknown Measure Unit")))
-        return check.fail(Unit, text);
     check.mark(InMin, LabelColour::Error);
     return check.fail(InMax, text);
 }

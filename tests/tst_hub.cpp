@@ -401,7 +401,7 @@ void TestHub::readModuleOpensTheFamilysWindow() {
 
     // A family whose editor is not there yet is explained, and nothing stays reserved.
     hub_->engine().setReserved(false);
-    ModuleMap = 6;
+    ModuleMap = 1;
     command(*hub_, CmdReadModule)->trigger();
     QVERIFY(StatusText().startsWith(QStringLiteral("cmdProcess: ")));
     QCOMPARE(hub_->tabCount(), 2);
