@@ -382,7 +382,7 @@ void hub::AddDelay(float seconds, const QString& text) {
     wait.exec();
     if (running)
         connection_.startTimer(engine().state() == StateStartUp ? StartUpIntervalMs
-                                                                : RunIntervalMs);
+                                                                : connection_.runInterval());
 }
 
 void hub::showStatus(const QString& text) {
