@@ -1,5 +1,6 @@
 #include "cli/cli_run.h"
 
+#include "cli/cli_errors.h"
 #include "cli/cli_identify.h"
 #include "cli/cli_output.h"
 #include "cli/cli_port.h"
@@ -59,6 +60,10 @@ bool set(Context& context, ModuleSession& session, QString& result, QString& err
     return SetRegister(session, context.request, result, error);
 }
 
+bool errors(Context& context, ModuleSession& session, QString& result, QString& error) {
+    return ListCalErrors(session, context.sink, context.request, result, error);
+}
+
 bool loadProgramFile(Context& context, QString& error) {
     return LoadSettingsFile(context.request.file, context.fileType, context.fileSettings, error);
 }
@@ -94,6 +99,7 @@ const CommandRun commandRuns[] = {
     {Command::Set,      nullptr,  set,      nullptr},
     {Command::Read,     nullptr,  read,     nullptr},
     {Command::Program,  nullptr,  program,  loadProgramFile},
+    {Command::Errors,   nullptr,  errors,   nullptr},
 };
 // clang-format on
 
@@ -106,7 +112,12 @@ const CommandRun& runFor(Command command) {
 
 bool runOnModule(Context& context, ModuleCommand command, QString& result, QString& error) {
     ModuleSession session(context.port.port(), context.port.connector());
-    const bool ok = session.open(error) && command(context, session, result, error);
+    session.connection().setRunInterval(context.request.interval);
+    bool ok = session.open(error);
+    if (!ok && context.request.command == Command::Identify &&
+        session.engine().state() == StateUnknownModule)
+        result = IdentityText();  // the model text "KV ?"; the failure says "Debug module"
+    ok = ok && command(context, session, result, error);
     // Closing the connection is no progress of the run.
     context.sink.setProgressShown(false);
     context.sink.verboseLine(
@@ -132,6 +143,7 @@ int RunCommand(const CliRequest& request) {
     }
     sink.endProgress();
     if (!ok) {
+        PrintResult(result);
         sink.notice(error);
         return ExitFailure;
     }
