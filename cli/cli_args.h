@@ -19,6 +19,7 @@ enum class Command {
     Identify,
     Read,
     Program,
+    Check,
     Regs,
     Get,
     Set,
@@ -36,7 +37,7 @@ struct CliRequest {
     std::optional<qint16> adapter;       // --adapter
     bool verbose = false;                // --verbose: the message log and the tick count on stderr
     int interval = DefaultPollInterval;  // --interval: the engine's timer interval in ms
-    QString file;                        // read --out FILE, program FILE, batch FILE
+    QString file;                        // read --out FILE, program FILE, check FILE, batch FILE
     qint32 address = 0;                  // get, set
     qint16 busId = DefaultBusId;         // get --id
     double value = 0;                    // set
