@@ -21,15 +21,6 @@ bool wholeIn(const QString& text, qint32 lowest, qint32 highest, qint32& value) 
            value >= lowest && value <= highest;
 }
 
-bool isDataField(const QByteArray& coded) {
-    if (coded.size() != FieldLength)
-        return false;
-    for (char c : coded)
-        if (c < '0' || c > '?')
-            return false;
-    return true;
-}
-
 quint8 byteAt(const QByteArray& coded, int index) {
     return quint8(WireToLong(coded.mid(index * 2, 2)));
 }
@@ -95,6 +86,15 @@ const RawDataTypeInfo RawDataTypes[6] = {
     {RawDataType::Long, "Long", 1},
 };
 
+bool IsRawDataField(const QByteArray& coded) {
+    if (coded.size() != FieldLength)
+        return false;
+    for (char c : coded)
+        if (c < '0' || c > '?')
+            return false;
+    return true;
+}
+
 const RawDataTypeInfo& RawTypeInfo(RawDataType type) {
     for (const RawDataTypeInfo& info : RawDataTypes)
         if (info.type == type)
@@ -120,7 +120,7 @@ RawTarget CheckRawEntries(const QString& addressText, const QString& idText) {
 
 QStringList DecodeRawData(const QByteArray& coded, RawDataType type) {
     QStringList values(4);
-    if (!isDataField(coded))
+    if (!IsRawDataField(coded))
         return values;
     switch (type) {
     case RawDataType::Long:

@@ -43,6 +43,8 @@ struct RawTarget {
 // Address 16..255 and bus ID 15..255, both whole numbers.
 RawTarget CheckRawEntries(const QString& addressText, const QString& idText);
 
+// An 8-character data field of nibble characters.
+bool IsRawDataField(const QByteArray& coded);
 // Val 1 .. Val 4 from a data field; the values a type does not use are empty.
 QStringList DecodeRawData(const QByteArray& coded, RawDataType type);
 
