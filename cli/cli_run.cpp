@@ -1,5 +1,6 @@
 #include "cli/cli_run.h"
 
+#include "cli/cli_batch.h"
 #include "cli/cli_errors.h"
 #include "cli/cli_identify.h"
 #include "cli/cli_output.h"
@@ -77,6 +78,11 @@ bool check(Context& context, QString& result, QString&) {
     return true;
 }
 
+bool batch(Context& context, QString& result, QString& error) {
+    return RunBatch(context.request, context.port.port(), context.port.connector(), context.sink,
+                    context.fileType, context.fileSettings, result, error);
+}
+
 bool program(Context& context, ModuleSession& session, QString& result, QString& error) {
     return ProgramModule(session, context.sink, context.fileType, context.fileSettings, result,
                          error);
@@ -111,6 +117,7 @@ const CommandRun commandRuns[] = {
     {Command::Program,  nullptr,  program,  loadCheckedFile},
     {Command::Check,    check,    nullptr,  loadCheckedFile, false},
     {Command::Errors,   nullptr,  errors,   nullptr},
+    {Command::Batch,    batch,    nullptr,  loadCheckedFile},
 };
 // clang-format on
 

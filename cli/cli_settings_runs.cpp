@@ -95,14 +95,15 @@ bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
     return true;
 }
 
+bool ReadSettings(ModuleSession& session, StderrSink& sink, SettingsSet& settings, QString& error) {
+    return runDriver(session, sink, RunKind::Reading, settings, error);
+}
+
 bool ReadModule(ModuleSession& session, StderrSink& sink, const QString& file, QString& result,
                 QString& error) {
     SettingsSet settings;
-    QString text;
-    if (!runDriver(session, sink, RunKind::Reading, settings, text)) {
-        error = text;
+    if (!ReadSettings(session, sink, settings, error))
         return false;
-    }
     QString name = file;
     if (!SaveKVdef(name, settings)) {
         error = QStringLiteral("Failed: ") + name;

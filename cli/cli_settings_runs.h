@@ -19,6 +19,10 @@ bool LoadSettingsFile(const QString& file, qint32& typeCode, SettingsSet& settin
 bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
                    const SettingsSet& settings, QString& result, QString& error);
 
+// Reads the module into `settings`; fields the model's reading order does not
+// restore keep the values they had.
+bool ReadSettings(ModuleSession& session, StderrSink& sink, SettingsSet& settings, QString& error);
+
 // Reads the module and saves the settings; the result is "Saved: " and the file.
 bool ReadModule(ModuleSession& session, StderrSink& sink, const QString& file, QString& result,
                 QString& error);

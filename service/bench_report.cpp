@@ -48,6 +48,17 @@ QStringList DifferingFields(const SettingsSet& expected, const SettingsSet& actu
     return keys;
 }
 
+void JudgeReadBack(BenchRow& row, const QStringList& differing) {
+    constexpr int NamedFields = 5;
+    row.differing = int(differing.size());
+    row.pass = differing.isEmpty();
+    if (row.pass)
+        return;
+    row.failure = QStringLiteral("%1 field(s) differ: ").arg(differing.size()) +
+                  differing.mid(0, NamedFields).join(QStringLiteral(", ")) +
+                  (differing.size() > NamedFields ? QStringLiteral(", ...") : QString());
+}
+
 QString BenchCsvHeader() {
     return QStringLiteral("time,port,model,serial,revision,result,differing fields,"
                           "largest calibration error,failure\n");

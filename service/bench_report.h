@@ -27,6 +27,10 @@ struct BenchRow {
     QString failure;
 };
 
+// The verdict of a module programmed and read back: PASS when no field
+// differs, otherwise FAIL naming the first differing fields.
+void JudgeReadBack(BenchRow& row, const QStringList& differing);
+
 QString BenchCsvHeader();
 QString BenchCsvLine(const BenchRow& row);
 
