@@ -85,6 +85,11 @@ KVtester::KVtester(ModuleConnection& connection, QWidget* owner)
     SetColour();
 }
 
+KVtester::~KVtester() {
+    if (activity_ == Activity::ReadingErrors)
+        engine_.setReserved(false);
+}
+
 QWidget* KVtester::buildProgramFrame() {
     auto* frame = new QGroupBox(QStringLiteral("Program File"), this);
     auto* grid = new QGridLayout(frame);

@@ -26,6 +26,8 @@ class KVtester : public ServiceWindow {
     Q_OBJECT
 public:
     KVtester(ModuleConnection& connection, QWidget* owner);
+    // Closed halfway through the errors, it leaves the engine free for the others.
+    ~KVtester() override;
 
     // The calibration errors: one part per callback, bus IDs 16 to 96.
     void cbGet(qint32 address, qint16 busId) override;
