@@ -160,12 +160,14 @@ void testModule(ModuleSession& session, StderrSink& sink, const CliRequest& requ
         row.failure = error;
         return;
     }
-    if (!ProgramModule(session, sink, fileType, file, programmed, error)) {
+    // What the file programs: the driver completes it (a minor trim, for one, is undone).
+    SettingsSet expected;
+    if (!ProgramModule(session, sink, fileType, file, programmed, error, &expected)) {
         row.failure = error;
         return;
     }
-    // Fields that the model's reading order does not restore keep the file's values.
-    SettingsSet readBack = file;
+    // Fields that the model's reading order does not restore keep the programmed values.
+    SettingsSet readBack = expected;
     if (!ReadSettings(session, sink, readBack, error)) {
         row.failure = error;
         return;
@@ -179,7 +181,7 @@ void testModule(ModuleSession& session, StderrSink& sink, const CliRequest& requ
         }
         row.largestError = LargestCalError(reading.errors(), map);
     }
-    JudgeReadBack(row, DifferingFields(file, readBack));
+    JudgeReadBack(row, DifferingFields(expected, readBack));
 }
 
 BenchRow startRow(const QString& portText) {

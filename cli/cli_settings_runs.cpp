@@ -80,7 +80,8 @@ bool LoadSettingsFile(const QString& file, qint32& typeCode, SettingsSet& settin
 }
 
 bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
-                   const SettingsSet& settings, QString& result, QString& error) {
+                   const SettingsSet& settings, QString& result, QString& error,
+                   SettingsSet* completed) {
     if (!CheckModType(typeCode, ModuleMap, error))
         return false;
     if (!settings.LoadNote.isEmpty())
@@ -92,6 +93,8 @@ bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
         return false;
     }
     result = text + QLatin1Char('\n');
+    if (completed)
+        *completed = programmed;
     return true;
 }
 
