@@ -128,6 +128,15 @@ std::vector<FieldSpec> Kv718Form::fields() const {
     };
 }
 
+std::vector<FieldCopy> Kv718Form::copies() const {
+    return {
+        {QStringLiteral("Engineering"), QStringLiteral("Copy the measured range"), InMin, InMax,
+         EngMin, EngMax},
+        {QStringLiteral("Output"), QStringLiteral("Copy the range to the limits"), OutMin, OutMax,
+         OutLimMin, OutLimMax},
+    };
+}
+
 FormView Kv718Form::view(const FormValues& values) const {
     FormView view;
     view[Unit].items = unitItems(values);

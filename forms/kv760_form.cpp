@@ -139,6 +139,15 @@ std::vector<FieldSpec> Kv760Form::fields() const {
     };
 }
 
+std::vector<FieldCopy> Kv760Form::copies() const {
+    return {
+        {QStringLiteral(" Engineering"), QStringLiteral("Copy the measured range"), InMin, InMax,
+         EngMin, EngMax},
+        {QStringLiteral(" Output"), QStringLiteral("Copy the range to the limits"), OutMin, OutMax,
+         LimMin, LimMax},
+    };
+}
+
 // DispAuxFields and DispLoading: the excitation for the sensors that are
 // powered from the module, the load choice for the one whose load is optional.
 FormView Kv760Form::view(const FormValues& values) const {

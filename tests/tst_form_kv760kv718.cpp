@@ -111,7 +111,7 @@ void TestFormKv760Kv718::checks_data() {
                                   << ""
                                   << "";
     QTest::newRow("760 first failure wins") << f760 << "inMax=x;outMin=y;id=999"
-                                            << "Input Maximum kHz must be numeric"
+                                            << "Input Maximum must be numeric"
                                             << "inMax";
     QTest::newRow("760 five-letter unit") << f760 << "engUnit=rpmxx"
                                           << "Engineering Unit must have 1 to 4 characters"
