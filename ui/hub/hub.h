@@ -145,6 +145,7 @@ private:
     void showModuleCaption(const QString& text);
     void onModuleControlsChanged();
     void showConnection(bool connected);
+    void showAdvice(const QString& advice);
     int tabIndexOf(const QString& tag) const;
     void setCurrentTab(int index);
 
