@@ -139,6 +139,15 @@ LivePanel::LivePanel(ModuleConnection& connection, QWidget* parent)
     connect(&connection.engine(), &RequestEngine::registerStored, this, &LivePanel::KV700Display);
     connect(&connection, &ModuleConnection::moduleControlsChanged, this,
             [this] { ShowModuleControls(ModuleMap); });
+    connect(&connection, &ModuleConnection::identificationChanged, this, [this](bool underway) {
+        if (!underway) {
+            ShowModuleControls(ModuleMap);
+            return;
+        }
+        kv::ShowIdentifying(view_);
+        applyStyle();
+        render();
+    });
 
     ShowModuleControls(ModuleMap);
     SetColour(colours_);
@@ -337,7 +346,11 @@ void LivePanel::render() {
     }
 
     const IdentityView& id = view_.identity;
-    const QString values[] = {id.serial, id.revision.trimmed(), id.busId, id.temperature};
+    bool measured = false;
+    id.temperature.toInt(&measured);
+    const QString temperature =
+        measured ? id.temperature + QStringLiteral(" \u00B0C") : id.temperature;
+    const QString values[] = {id.serial, id.revision.trimmed(), id.busId, temperature};
     for (int row = 0; row < 4; ++row)
         labValue_[row]->setText(values[row]);
 }
