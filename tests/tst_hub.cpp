@@ -10,6 +10,7 @@
 #include "tests/support/stored_properties.h"
 #include "ui/app/demo_module.h"
 #include "ui/common/colour_palette.h"
+#include "ui/common/document_launcher.h"
 #include "ui/common/settings_window.h"
 #include "ui/comset/frm_comset.h"
 #include "ui/comset/port_probe.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -109,6 +111,16 @@ void connectFirstPort(hub& h, int adapter) {
     settingsChild<QPushButton>(h, "cmdSet0")->click();
 }
 
+// Takes the documents the program hands to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
+
 QString writeSettingsFile(const QString& folder, qint32 typeCode) {
     SettingsSet record;
     record.ModTypeSet = typeCode;
@@ -146,7 +158,7 @@ private slots:
     void unreadableFileOnCommandLine();
     void fileHandedOverWhileStartingUp();
     void fileHandedOverWhileConnected();
-    void missingUserGuide();
+    void userGuideOpensTheProgramsGuide();
     void pleaseWaitBox();
     void addDelayHoldsTheEngine();
     void debugPanelOptions();
@@ -526,16 +538,25 @@ void TestHub::fileHandedOverWhileConnected() {
     QCOMPARE(StatusText(), file);
 }
 
-void TestHub::missingUserGuide() {
-    QVERIFY(start(true));
-    hub_->messageLog().clear();
-    command(*hub_, CmdUserGuide)->trigger();
-    const QString expected = QStringLiteral("file not found ") +
-                             QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/KV705-DS41876-UserGuide-9.pdf");
-    QVERIFY2(hub_->messageLog().text().startsWith(expected), qPrintable(hub_->messageLog().text()));
-    QVERIFY2(StatusText().startsWith(expected), qPrintable(StatusText()));
+void TestHub::userGuideOpensTheProgramsGuide() {
+    QVERIFY(start(false));
+    UrlCatcher opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    QAction* userGuide = command(*hub_, CmdUserGuide);
+    QCOMPARE(userGuide->shortcut(), QKeySequence(Qt::Key_F1));
+    userGuide->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    // Without the adapter's guide beside the program, the program's own guide opens.
+    QCOMPARE(opened.urls.size(), 1);
+    const QString guide = opened.urls.at(0).toLocalFile();
+    QVERIFY2(guide.endsWith(QStringLiteral("/user-guide.html")) && QFileInfo::exists(guide),
+             qPrintable(guide));
+    QCOMPARE(StatusText(), guide);
     QVERIFY(!hub_->engine().reserved());
+
+    QString missing = QStringLiteral("/nowhere/KV705-DS41876-UserGuide-9.pdf");
+    QVERIFY(!ShellOpen(missing));
+    QCOMPARE(missing, QStringLiteral("file not found /nowhere/KV705-DS41876-UserGuide-9.pdf"));
 }
 
 void TestHub::pleaseWaitBox() {

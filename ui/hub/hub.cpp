@@ -143,6 +143,7 @@ void hub::buildToolBar() {
         if (i == CmdUserGuide)
             bar->addSeparator();
     }
+    cmdProcess_[CmdUserGuide]->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 QWidget* hub::buildModuleBar() {
