@@ -83,7 +83,20 @@ private slots:
 void TestLivePanel::simulatedKv720ShowsItsMovingInput() {
     Bench bench(4);  // KV720-20: 0..100 % in, 4..20 mA out
     QVERIFY(!bench.panel.view().active);
-    QVERIFY(bench.reachRunMode());
+    // Until its ranges and registers are read the module shows as being identified,
+    // without the "??" and alarms of half-read registers.
+    bool identifying = false;
+    QStringList falseAlarms;
+    QVERIFY(bench.tickUntil([&] {
+        const LiveView& view = bench.panel.view();
+        identifying = identifying || view.identifying;
+        if (view.input.value.contains(QLatin1String("??")) || view.input.low == Lamp::Alarm ||
+            !view.outputs[0].error.isEmpty())
+            falseAlarms << view.input.value + view.input.error + view.outputs[0].error;
+        return StatusText() == QLatin1String("Run Mode");
+    }));
+    QVERIFY(identifying);
+    QVERIFY2(falseAlarms.isEmpty(), qPrintable(falseAlarms.join(QLatin1Char('|'))));
     QVERIFY(bench.panel.view().active);
     QCOMPARE(bench.panel.view().identity.serial, QStringLiteral("200123"));
     QCOMPARE(bench.panel.view().identity.revision, QStringLiteral(" 2.003"));
