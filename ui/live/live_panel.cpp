@@ -95,10 +95,12 @@ QHBoxLayout* headingRow(QLabel* title, std::initializer_list<QWidget*> right) {
     return row;
 }
 
-// Module texts separate lines with CRLF.
+// Module texts separate lines with CRLF. A narrow card wraps a long line
+// before "Action:", never between it and its value.
 QString shown(const QString& text) {
     QString lines = text;
-    return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QStringLiteral("Action: "), QStringLiteral("Action:\u00A0"));
 }
 
 QString rgb(const QColor& colour) {
