@@ -93,8 +93,8 @@ hub::hub(QWidget* parent) : QMainWindow(parent) {
     labStatus_ = new QLabel(this);
     labStatus_->setObjectName(QStringLiteral("labStatus"));
     labStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A long text wraps instead of widening the window or being cut off.
-    labStatus_->setWordWrap(true);
+    // A long text must not widen the window; the tooltip holds it whole.
+    labStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(labStatus_, 1);
     statusBar()->setSizeGripEnabled(true);
 
@@ -396,6 +396,7 @@ void hub::AddDelay(float seconds, const QString& text) {
 
 void hub::showStatus(const QString& text) {
     labStatus_->setText(text);
+    labStatus_->setToolTip(text);
     if (comSet_)
         comSet_->AddMessage(text);
     if (waitBox_->isVisible())
@@ -437,6 +438,7 @@ void hub::showAdvice(const QString& advice) {
     // The plain words go beside the status text that the failure left.
     const QString text = log_.status() + QStringLiteral("  |  ") + advice;
     labStatus_->setText(text);
+    labStatus_->setToolTip(text);
     if (comSet_)
         comSet_->AddMessage(text);
 }
