@@ -111,16 +111,6 @@ void connectFirstPort(hub& h, int adapter) {
     settingsChild<QPushButton>(h, "cmdSet0")->click();
 }
 
-// Takes the documents the program hands to the desktop.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public slots:
-    void open(const QUrl& url) { urls << url; }
-
-public:
-    QList<QUrl> urls;
-};
-
 QString writeSettingsFile(const QString& folder, qint32 typeCode) {
     SettingsSet record;
     record.ModTypeSet = typeCode;
@@ -172,6 +162,10 @@ private slots:
     void settingsWindowClosesOnRunMode();
     void demoReachesRunMode();
 
+public slots:
+    // Takes the documents the program hands to the desktop.
+    void openedUrl(const QUrl& url) { opened_ << url; }
+
 private:
     // Shows a main window not loaded yet.
     void create(std::unique_ptr<hub> window = std::make_unique<hub>());
@@ -183,6 +177,7 @@ private:
 
     QTemporaryDir settingsDir_;
     QTemporaryDir portDir_;
+    QList<QUrl> opened_;
     std::unique_ptr<hub> hub_;
     std::vector<FakeSettings*> made_;
 };
@@ -540,15 +535,14 @@ void TestHub::fileHandedOverWhileConnected() {
 
 void TestHub::userGuideOpensTheProgramsGuide() {
     QVERIFY(start(false));
-    UrlCatcher opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
     QAction* userGuide = command(*hub_, CmdUserGuide);
     QCOMPARE(userGuide->shortcut(), QKeySequence(Qt::Key_F1));
     userGuide->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     // Without the adapter's guide beside the program, the program's own guide opens.
-    QCOMPARE(opened.urls.size(), 1);
-    const QString guide = opened.urls.at(0).toLocalFile();
+    QCOMPARE(opened_.size(), 1);
+    const QString guide = opened_.at(0).toLocalFile();
     QVERIFY2(guide.endsWith(QStringLiteral("/user-guide.html")) && QFileInfo::exists(guide),
              qPrintable(guide));
     QCOMPARE(StatusText(), guide);
