@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <initializer_list>
 
 namespace kv {
 
