@@ -67,6 +67,10 @@ void ApplyBaseColours(QWidget* window) {
     p.setColor(QPalette::ButtonText, c.text);
     p.setColor(QPalette::Highlight, c.highlight);
     p.setColor(QPalette::HighlightedText, c.white);
+    // Disabled controls must still look disabled under the theme's text colour.
+    const QColor greyed(120, 120, 120);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, greyed);
     window->setPalette(p);
 }
 
