@@ -18,10 +18,11 @@ struct CommandRow {
 };
 
 const CommandRow commandRows[] = {
-    {"probe", Command::Probe, 0, {}},      {"identify", Command::Identify, 0, {}},
-    {"read", Command::Read, 0, {"--out"}}, {"program", Command::Program, 1, {}},
-    {"regs", Command::Regs, 0, {}},        {"get", Command::Get, 1, {"--id"}},
-    {"set", Command::Set, 2, {"--float"}}, {"selftest", Command::SelfTest, 0, {}},
+    {"probe", Command::Probe, 0, {}},       {"identify", Command::Identify, 0, {}},
+    {"read", Command::Read, 0, {"--out"}},  {"program", Command::Program, 1, {}},
+    {"check", Command::Check, 1, {}},       {"regs", Command::Regs, 0, {}},
+    {"get", Command::Get, 1, {"--id"}},     {"set", Command::Set, 2, {"--float"}},
+    {"selftest", Command::SelfTest, 0, {}},
 };
 
 struct OptionRow {
@@ -149,6 +150,7 @@ bool readCommandWords(const CommandRow& row, const QStringList& words,
         }
         return true;
     case Command::Program:
+    case Command::Check:
         request.file = words.at(0);
         return true;
     case Command::Get:
@@ -241,7 +243,8 @@ QString UsageText() {
         "  probe                      list COM1..COM30 as the connection settings do\n"
         "  identify                   print model text, serial number, revision, bus ID\n"
         "  read --out FILE.kv7        read the module's settings and save them\n"
-        "  program FILE.kv7           program the module from a settings file\n"
+        "  program FILE.kv7           check a settings file as the window would, then program it\n"
+        "  check FILE.kv7             only check a settings file as the window's Write would\n"
         "  regs                       read every register of the map: Add, Value, Description\n"
         "  get ADDR [--id N]          read one register: its data field and its value\n"
         "  set ADDR VALUE [--float]   write one register, read it back and print it\n"

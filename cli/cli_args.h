@@ -11,7 +11,7 @@
 
 namespace kv::cli {
 
-enum class Command { Help, Probe, Identify, Read, Program, Regs, Get, Set, SelfTest };
+enum class Command { Help, Probe, Identify, Read, Program, Check, Regs, Get, Set, SelfTest };
 
 constexpr qint16 DefaultBusId = KvSerialPort::OrdinaryBusId;
 
@@ -21,7 +21,7 @@ struct CliRequest {
     QString device;                 // --device
     std::optional<qint16> adapter;  // --adapter
     bool verbose = false;           // --verbose: the message log and the tick count on stderr
-    QString file;                   // read --out FILE, program FILE
+    QString file;                   // read --out FILE, program FILE, check FILE
     qint32 address = 0;             // get, set
     qint16 busId = DefaultBusId;    // get --id
     double value = 0;               // set

@@ -7,6 +7,8 @@
 #include "cli/cli_registers.h"
 #include "cli/cli_session.h"
 #include "cli/cli_settings_runs.h"
+#include "forms/form_rules.h"
+#include "model/module_types.h"
 #include "serial/adapter_test.h"
 
 namespace kv::cli {
@@ -59,8 +61,15 @@ bool set(Context& context, ModuleSession& session, QString& result, QString& err
     return SetRegister(session, context.request, result, error);
 }
 
-bool loadProgramFile(Context& context, QString& error) {
-    return LoadSettingsFile(context.request.file, context.fileType, context.fileSettings, error);
+// The file as the settings window would write it: loaded and checked, or refused.
+bool loadCheckedFile(Context& context, QString& error) {
+    return LoadSettingsFile(context.request.file, context.fileType, context.fileSettings, error) &&
+           CheckSettingsForWrite(context.fileType, context.fileSettings, error);
+}
+
+bool check(Context& context, QString& result, QString&) {
+    result = ModelText(context.fileType, -1) + QStringLiteral(" OK\n");
+    return true;
 }
 
 bool program(Context& context, ModuleSession& session, QString& result, QString& error) {
@@ -78,9 +87,10 @@ using ModuleCommand = bool (*)(Context&, ModuleSession&, QString&, QString&);
 
 struct CommandRun {
     Command command;
-    PortCommand onPort;      // works on the port directly
+    PortCommand onPort;      // works on the port directly, or without one
     ModuleCommand onModule;  // works through the engine on the identified module
     Preparation before;      // runs before the port is touched
+    bool usesPort = true;
 };
 
 // clang-format off
@@ -93,7 +103,8 @@ const CommandRun commandRuns[] = {
     {Command::Get,      nullptr,  get,      nullptr},
     {Command::Set,      nullptr,  set,      nullptr},
     {Command::Read,     nullptr,  read,     nullptr},
-    {Command::Program,  nullptr,  program,  loadProgramFile},
+    {Command::Program,  nullptr,  program,  loadCheckedFile},
+    {Command::Check,    check,    nullptr,  loadCheckedFile, false},
 };
 // clang-format on
 
@@ -123,7 +134,8 @@ int RunCommand(const CliRequest& request) {
     QString error;
     Context context{request, port, sink, 0, {}};
     const CommandRun& run = runFor(request.command);
-    bool ok = (!run.before || run.before(context, error)) && port.resolve(request, error);
+    bool ok = (!run.before || run.before(context, error)) &&
+              (!run.usesPort || port.resolve(request, error));
     if (ok && run.onPort) {
         sink.setProgressShown(request.verbose);
         ok = run.onPort(context, result, error);

@@ -1,10 +1,12 @@
 // kv700-cli: its command line, and the real program against the module simulator.
 #include "cli/cli_args.h"
 #include "cli/cli_registers.h"
+#include "files/kv7_file.h"
 #include "model/codec.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
 #include "sim/simulator.h"
+#include "tests/support/kv720_record.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -138,6 +140,7 @@ private slots:
     void moduleGoingSilentFails();
     void readThenProgramRoundTrip();
     void programRefusesAnotherModel();
+    void checkRunsTheWindowsChecks();
     void programRefusesAnUnreadableFile();
 
 private:
@@ -456,16 +459,38 @@ void TestCli::readThenProgramRoundTrip() {
 }
 
 void TestCli::programRefusesAnotherModel() {
-    SimPort module(kv720(100018));
+    ModuleIdentity kv760 = kv720(100018);
+    kv760.typeCode = 9;
+    SimPort module(kv760);
     QVERIFY(module.ok);
-    const QString name = files_.filePath("kv714.kv7");
-    QVERIFY(writeFile(name, "\"ModTypeSet\",1\r\n\"BussIdenti\",3\r\n"));
+    QString name = files_.filePath("kv720.kv7");
+    QVERIFY(SaveKVdef(name, test::AcceptedKv720Record()));
     const Run run = runCli(module.args({"program", name}));
     verifyFailed(run);
     QString expected;
-    QVERIFY(!CheckModType(1, Kv720Map, expected));
+    QVERIFY(!CheckModType(4, Kv760Map, expected));
     QVERIFY2(run.err.endsWith(expected + "\n"), qPrintable(run.err));
     QCOMPARE(module.writesSeen(), 0);
+}
+
+void TestCli::checkRunsTheWindowsChecks() {
+    QString good = files_.filePath("accepted.kv7");
+    QVERIFY(SaveKVdef(good, test::AcceptedKv720Record()));
+    Run run = runCli({"check", good});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("KV720-20 OK\n"));
+
+    SettingsSet refused = test::AcceptedKv720Record();
+    refused.Out1EngFul = 50;
+    QString bad = files_.filePath("refused.kv7");
+    QVERIFY(SaveKVdef(bad, refused));
+    run = runCli({"check", bad});
+    verifyFailed(run);
+    QCOMPARE(run.err, QStringLiteral("Output Max > 21\n"));
+    // Programming refuses the same file before any port is tried.
+    run = runCli({"--port", "31", "program", bad});
+    verifyFailed(run);
+    QCOMPARE(run.err, QStringLiteral("Output Max > 21\n"));
 }
 
 void TestCli::programRefusesAnUnreadableFile() {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 
 namespace kv {
 
@@ -37,6 +38,10 @@ void hub::addTabWindow(TabWindow* window, bool select) {
         ts_SelectTab();
     });
     window->SetColour();
+    // The main window never gets smaller than its largest tab needs, once the
+    // new tab's layout has settled.
+    QTimer::singleShot(0, this,
+                       [this] { setMinimumSize(minimumSize().expandedTo(minimumSizeHint())); });
     if (select) {
         setCurrentTab(index);
         ts_SelectTab();

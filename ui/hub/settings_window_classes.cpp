@@ -1,10 +1,22 @@
 #include "ui/hub/settings_window_classes.h"
 
+#include "forms/form_rules.h"
+#include "model/register_map.h"
+#include "ui/editors/settings_editor.h"
+
 namespace kv {
 
 std::vector<SettingsWindowClass> SettingsWindowClasses() {
-    // The model editors add their rows here: {map, "frmKV720", factory}.
-    return {};
+    std::vector<SettingsWindowClass> classes;
+    for (int map = 1; map <= MapCount; ++map) {
+        const std::unique_ptr<FormRules> rules = FormRulesFor(map);
+        if (!rules)
+            continue;
+        classes.push_back({map, rules->windowClass(), [map](hub& owner) -> SettingsWindow* {
+                               return new SettingsEditor(owner, FormRulesFor(map));
+                           }});
+    }
+    return classes;
 }
 
 SettingsWindowRegistry::SettingsWindowRegistry() {
