@@ -39,6 +39,10 @@ bool MinorTrim::start(int button) {
     if (active_ || (button != TrimZeroButton && button != TrimSpanButton))
         return false;
     RequestEngine& engine = connection_.engine();
+    if (RegAdd.Minor_Cal < 0) {
+        emit message(QStringLiteral("Minor trim needs a connected KV720"));
+        return false;
+    }
     if (engine.reserved()) {
         emit message(QStringLiteral("Try again later !!"));
         return false;
