@@ -63,6 +63,7 @@ SettingsEditor::SettingsEditor(hub& owner, std::unique_ptr<FormRules> rules)
     cmdSave_->setObjectName(QStringLiteral("cmdSave"));
     for (QPushButton* button : {cmdRead_, cmdWrite_, cmdSave_})
         buttons->addWidget(button);
+    addToolButtons(buttons);
     buttons->addStretch();
     layout->addLayout(buttons);
 
@@ -208,6 +209,8 @@ void SettingsEditor::showMessage(const QString& text) {
 
 void SettingsEditor::setBusy(bool busy) {
     for (QPushButton* button : {cmdRead_, cmdWrite_, cmdSave_})
+        button->setEnabled(!busy);
+    for (QPushButton* button : cmdTools_)
         button->setEnabled(!busy);
     form_->setEditable(!busy);
 }
