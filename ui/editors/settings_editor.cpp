@@ -63,9 +63,9 @@ SettingsEditor::SettingsEditor(hub& owner, std::unique_ptr<FormRules> rules)
     cmdSave_->setObjectName(QStringLiteral("cmdSave"));
     for (QPushButton* button : {cmdRead_, cmdWrite_, cmdSave_})
         buttons->addWidget(button);
-    addToolButtons(buttons);
     buttons->addStretch();
     layout->addLayout(buttons);
+    addToolButtons(layout);
 
     connect(cmdRead_, &QPushButton::clicked, this, &SettingsEditor::readModule);
     connect(cmdWrite_, &QPushButton::clicked, this, &SettingsEditor::writeModule);

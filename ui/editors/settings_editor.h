@@ -64,8 +64,8 @@ private:
     void onChoiceChanged(const QString& key);
     void onRunFinished(bool ok, const QString& text);
     void startRun(RunKind kind);
-    // The tool buttons of the family, added to the row of action buttons.
-    void addToolButtons(QBoxLayout* buttons);
+    // The tool buttons of the family, in a row of their own under the actions.
+    void addToolButtons(QBoxLayout* layout);
 
     hub& owner_;
     std::unique_ptr<FormRules> rules_;

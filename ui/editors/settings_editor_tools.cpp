@@ -35,8 +35,9 @@ const Tool Tools[] = {
 
 }  // namespace
 
-void SettingsEditor::addToolButtons(QBoxLayout* buttons) {
+void SettingsEditor::addToolButtons(QBoxLayout* layout) {
     const FormTools offered = rules_->tools();
+    auto* buttons = new QHBoxLayout;
     for (const Tool& tool : Tools) {
         if (!(offered.*tool.offered))
             continue;
@@ -46,6 +47,8 @@ void SettingsEditor::addToolButtons(QBoxLayout* buttons) {
         buttons->addWidget(button);
         cmdTools_.push_back(button);
     }
+    buttons->addStretch();
+    layout->addLayout(buttons);
 }
 
 void SettingsEditor::loadTable() {
