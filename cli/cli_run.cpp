@@ -1,5 +1,7 @@
 #include "cli/cli_run.h"
 
+#include "cli/cli_batch.h"
+#include "cli/cli_errors.h"
 #include "cli/cli_identify.h"
 #include "cli/cli_output.h"
 #include "cli/cli_port.h"
@@ -61,6 +63,10 @@ bool set(Context& context, ModuleSession& session, QString& result, QString& err
     return SetRegister(session, context.request, result, error);
 }
 
+bool errors(Context& context, ModuleSession& session, QString& result, QString& error) {
+    return ListCalErrors(session, context.sink, context.request, result, error);
+}
+
 // The file as the settings window would write it: loaded and checked, or refused.
 bool loadCheckedFile(Context& context, QString& error) {
     return LoadSettingsFile(context.request.file, context.fileType, context.fileSettings, error) &&
@@ -70,6 +76,11 @@ bool loadCheckedFile(Context& context, QString& error) {
 bool check(Context& context, QString& result, QString&) {
     result = ModelText(context.fileType, -1) + QStringLiteral(" OK\n");
     return true;
+}
+
+bool batch(Context& context, QString& result, QString& error) {
+    return RunBatch(context.request, context.port.port(), context.port.connector(), context.sink,
+                    context.fileType, context.fileSettings, result, error);
 }
 
 bool program(Context& context, ModuleSession& session, QString& result, QString& error) {
@@ -105,6 +116,8 @@ const CommandRun commandRuns[] = {
     {Command::Read,     nullptr,  read,     nullptr},
     {Command::Program,  nullptr,  program,  loadCheckedFile},
     {Command::Check,    check,    nullptr,  loadCheckedFile, false},
+    {Command::Errors,   nullptr,  errors,   nullptr},
+    {Command::Batch,    batch,    nullptr,  loadCheckedFile},
 };
 // clang-format on
 
@@ -117,7 +130,12 @@ const CommandRun& runFor(Command command) {
 
 bool runOnModule(Context& context, ModuleCommand command, QString& result, QString& error) {
     ModuleSession session(context.port.port(), context.port.connector());
-    const bool ok = session.open(error) && command(context, session, result, error);
+    session.connection().setRunInterval(context.request.interval);
+    bool ok = session.open(error);
+    if (!ok && context.request.command == Command::Identify &&
+        session.engine().state() == StateUnknownModule)
+        result = IdentityText();  // the model text "KV ?"; the failure says "Debug module"
+    ok = ok && command(context, session, result, error);
     // Closing the connection is no progress of the run.
     context.sink.setProgressShown(false);
     context.sink.verboseLine(
@@ -144,6 +162,7 @@ int RunCommand(const CliRequest& request) {
     }
     sink.endProgress();
     if (!ok) {
+        PrintResult(result);
         sink.notice(error);
         return ExitFailure;
     }
