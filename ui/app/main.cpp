@@ -12,7 +12,9 @@
 #include "ui/service/service_tools.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -20,6 +22,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kv::SettingsApplication);
     QApplication::setApplicationVersion(QStringLiteral(KV700_VERSION));
+    // The desktop entry's name, so the desktop matches the windows to it.
+    QApplication::setDesktopFileName(QStringLiteral("kv700"));
+    QIcon icon;
+    for (QDirIterator sizes(QStringLiteral(":/icons"), QDirIterator::Subdirectories);
+         sizes.hasNext();)
+        if (const QString file = sizes.next(); file.endsWith(QLatin1String(".png")))
+            icon.addFile(file);
+    QApplication::setWindowIcon(icon);
 
     const kv::CommandLine command = kv::ParseCommandLine(app.arguments().mid(1));
     kv::SetDebugFlag(command.debug);
