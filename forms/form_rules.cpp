@@ -19,6 +19,15 @@ QString FormRules::proposedFileName(const SettingsSet& record) const {
     return ProposedSaveName(ModelText(record.ModTypeSet, subType), record.FileName);
 }
 
+bool FormRules::tableRequest(const FormValues& values, const SettingsSet& record,
+                             TableRequest& request, QString& message) const {
+    Q_UNUSED(values);
+    Q_UNUSED(record);
+    Q_UNUSED(request);
+    message = QStringLiteral("? Range Type");
+    return false;
+}
+
 std::unique_ptr<FormRules> FormRulesFor(int map) {
     switch (map) {
     case 3:

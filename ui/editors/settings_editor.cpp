@@ -65,6 +65,7 @@ SettingsEditor::SettingsEditor(hub& owner, std::unique_ptr<FormRules> rules)
         buttons->addWidget(button);
     buttons->addStretch();
     layout->addLayout(buttons);
+    addToolButtons(layout);
 
     connect(cmdRead_, &QPushButton::clicked, this, &SettingsEditor::readModule);
     connect(cmdWrite_, &QPushButton::clicked, this, &SettingsEditor::writeModule);
@@ -208,6 +209,8 @@ void SettingsEditor::showMessage(const QString& text) {
 
 void SettingsEditor::setBusy(bool busy) {
     for (QPushButton* button : {cmdRead_, cmdWrite_, cmdSave_})
+        button->setEnabled(!busy);
+    for (QPushButton* button : cmdTools_)
         button->setEnabled(!busy);
     form_->setEditable(!busy);
 }

@@ -10,7 +10,9 @@
 #include "ui/common/settings_window.h"
 
 #include <memory>
+#include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -44,6 +46,14 @@ public:
     void writeModule();
     void saveToFile();
 
+    // The calibration tools the family offers ("table", "Calibrate Input in
+    // Engineering Units", "Minor Calibration Trim").
+    void loadTable();
+    void calibrateEngineeringUnits();
+    void minorCalibrationTrim();
+    // After a minor trim: the fields that show it follow the registers read back.
+    void CheckMinorTrim() override;
+
     void cbGet(qint32 address, qint16 busId) override;
     void cbSet(qint32 address, qint16 busId, const QString& text, bool ok) override;
 
@@ -54,6 +64,8 @@ private:
     void onChoiceChanged(const QString& key);
     void onRunFinished(bool ok, const QString& text);
     void startRun(RunKind kind);
+    // The tool buttons of the family, in a row of their own under the actions.
+    void addToolButtons(QBoxLayout* layout);
 
     hub& owner_;
     std::unique_ptr<FormRules> rules_;
@@ -65,6 +77,7 @@ private:
     QPushButton* cmdRead_ = nullptr;
     QPushButton* cmdWrite_ = nullptr;
     QPushButton* cmdSave_ = nullptr;
+    std::vector<QPushButton*> cmdTools_;
 };
 
 }  // namespace kv
