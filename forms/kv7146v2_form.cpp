@@ -131,6 +131,7 @@ std::vector<FieldSpec> Kv7146v2Form::fields() const {
     const QString module = QStringLiteral(" Module");
     const QString input = QStringLiteral(" Input");
     const QString eng = QStringLiteral(" Engineering");
+    const QString options = QStringLiteral(" Options");
     const QString in = QStringLiteral("Input");
     const QString engineering = QStringLiteral("Engineering");
     const QString minimum = QStringLiteral(" Minimum");
@@ -166,13 +167,14 @@ std::vector<FieldSpec> Kv7146v2Form::fields() const {
         ListField(InRange, input, QStringLiteral(" Range"), inputUnits(), in),
         TextField(InMin, input, minimum, TextRule::Numeric, in),
         TextField(InMax, input, maximum, TextRule::Numeric, in),
-        ChoiceField(Shape, input, QStringLiteral(" Shape"), {linearShape, tableShape}),
-        // The flag word's fast-response bit is set by 1, so "slow" comes first.
-        ChoiceField(Response, input, QStringLiteral(" Responce"),
-                    {QStringLiteral("slow"), QStringLiteral("fast")}),
         TextField(EngMin, eng, minimum, TextRule::Numeric, engineering),
         TextField(EngMax, eng, maximum, TextRule::Numeric, engineering),
         TextField(EngUnit, eng, QStringLiteral(" Unit"), TextRule::UnitAtLeast1, engineering),
+        // A group of its own, so that output 1 and output 2 start side by side.
+        ChoiceField(Shape, options, QStringLiteral(" Shape"), {linearShape, tableShape}),
+        // The flag word's fast-response bit is set by 1, so "slow" comes first.
+        ChoiceField(Response, options, QStringLiteral(" Responce"),
+                    {QStringLiteral("slow"), QStringLiteral("fast")}),
     };
     for (const FieldSpec& spec : outputFields(1))
         all.push_back(spec);
