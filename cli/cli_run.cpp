@@ -1,5 +1,7 @@
 #include "cli/cli_run.h"
 
+#include "cli/cli_batch.h"
+#include "cli/cli_errors.h"
 #include "cli/cli_identify.h"
 #include "cli/cli_output.h"
 #include "cli/cli_port.h"
@@ -7,6 +9,8 @@
 #include "cli/cli_registers.h"
 #include "cli/cli_session.h"
 #include "cli/cli_settings_runs.h"
+#include "forms/form_rules.h"
+#include "model/module_types.h"
 #include "serial/adapter_test.h"
 
 namespace kv::cli {
@@ -59,8 +63,24 @@ bool set(Context& context, ModuleSession& session, QString& result, QString& err
     return SetRegister(session, context.request, result, error);
 }
 
-bool loadProgramFile(Context& context, QString& error) {
-    return LoadSettingsFile(context.request.file, context.fileType, context.fileSettings, error);
+bool errors(Context& context, ModuleSession& session, QString& result, QString& error) {
+    return ListCalErrors(session, context.sink, context.request, result, error);
+}
+
+// The file as the settings window would write it: loaded and checked, or refused.
+bool loadCheckedFile(Context& context, QString& error) {
+    return LoadSettingsFile(context.request.file, context.fileType, context.fileSettings, error) &&
+           CheckSettingsForWrite(context.fileType, context.fileSettings, error);
+}
+
+bool check(Context& context, QString& result, QString&) {
+    result = ModelText(context.fileType, -1) + QStringLiteral(" OK\n");
+    return true;
+}
+
+bool batch(Context& context, QString& result, QString& error) {
+    return RunBatch(context.request, context.port.port(), context.port.connector(), context.sink,
+                    context.fileType, context.fileSettings, result, error);
 }
 
 bool program(Context& context, ModuleSession& session, QString& result, QString& error) {
@@ -78,9 +98,10 @@ using ModuleCommand = bool (*)(Context&, ModuleSession&, QString&, QString&);
 
 struct CommandRun {
     Command command;
-    PortCommand onPort;      // works on the port directly
+    PortCommand onPort;      // works on the port directly, or without one
     ModuleCommand onModule;  // works through the engine on the identified module
     Preparation before;      // runs before the port is touched
+    bool usesPort = true;
 };
 
 // clang-format off
@@ -93,7 +114,10 @@ const CommandRun commandRuns[] = {
     {Command::Get,      nullptr,  get,      nullptr},
     {Command::Set,      nullptr,  set,      nullptr},
     {Command::Read,     nullptr,  read,     nullptr},
-    {Command::Program,  nullptr,  program,  loadProgramFile},
+    {Command::Program,  nullptr,  program,  loadCheckedFile},
+    {Command::Check,    check,    nullptr,  loadCheckedFile, false},
+    {Command::Errors,   nullptr,  errors,   nullptr},
+    {Command::Batch,    batch,    nullptr,  loadCheckedFile},
 };
 // clang-format on
 
@@ -106,7 +130,12 @@ const CommandRun& runFor(Command command) {
 
 bool runOnModule(Context& context, ModuleCommand command, QString& result, QString& error) {
     ModuleSession session(context.port.port(), context.port.connector());
-    const bool ok = session.open(error) && command(context, session, result, error);
+    session.connection().setRunInterval(context.request.interval);
+    bool ok = session.open(error);
+    if (!ok && context.request.command == Command::Identify &&
+        session.engine().state() == StateUnknownModule)
+        result = IdentityText();  // the model text "KV ?"; the failure says "Debug module"
+    ok = ok && command(context, session, result, error);
     // Closing the connection is no progress of the run.
     context.sink.setProgressShown(false);
     context.sink.verboseLine(
@@ -123,7 +152,8 @@ int RunCommand(const CliRequest& request) {
     QString error;
     Context context{request, port, sink, 0, {}};
     const CommandRun& run = runFor(request.command);
-    bool ok = (!run.before || run.before(context, error)) && port.resolve(request, error);
+    bool ok = (!run.before || run.before(context, error)) &&
+              (!run.usesPort || port.resolve(request, error));
     if (ok && run.onPort) {
         sink.setProgressShown(request.verbose);
         ok = run.onPort(context, result, error);
@@ -132,6 +162,7 @@ int RunCommand(const CliRequest& request) {
     }
     sink.endProgress();
     if (!ok) {
+        PrintResult(result);
         sink.notice(error);
         return ExitFailure;
     }

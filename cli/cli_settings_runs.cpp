@@ -80,7 +80,8 @@ bool LoadSettingsFile(const QString& file, qint32& typeCode, SettingsSet& settin
 }
 
 bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
-                   const SettingsSet& settings, QString& result, QString& error) {
+                   const SettingsSet& settings, QString& result, QString& error,
+                   SettingsSet* completed) {
     if (!CheckModType(typeCode, ModuleMap, error))
         return false;
     if (!settings.LoadNote.isEmpty())
@@ -92,17 +93,20 @@ bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
         return false;
     }
     result = text + QLatin1Char('\n');
+    if (completed)
+        *completed = programmed;
     return true;
+}
+
+bool ReadSettings(ModuleSession& session, StderrSink& sink, SettingsSet& settings, QString& error) {
+    return runDriver(session, sink, RunKind::Reading, settings, error);
 }
 
 bool ReadModule(ModuleSession& session, StderrSink& sink, const QString& file, QString& result,
                 QString& error) {
     SettingsSet settings;
-    QString text;
-    if (!runDriver(session, sink, RunKind::Reading, settings, text)) {
-        error = text;
+    if (!ReadSettings(session, sink, settings, error))
         return false;
-    }
     QString name = file;
     if (!SaveKVdef(name, settings)) {
         error = QStringLiteral("Failed: ") + name;

@@ -16,8 +16,14 @@ bool LoadSettingsFile(const QString& file, qint32& typeCode, SettingsSet& settin
 
 // Programs `settings` from a file of module type `typeCode`; a file of another
 // family is refused with the text of CheckModType. The result is "Programmed".
+// `completed`, when given, receives the record as the driver completed it.
 bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
-                   const SettingsSet& settings, QString& result, QString& error);
+                   const SettingsSet& settings, QString& result, QString& error,
+                   SettingsSet* completed = nullptr);
+
+// Reads the module into `settings`; fields the model's reading order does not
+// restore keep the values they had.
+bool ReadSettings(ModuleSession& session, StderrSink& sink, SettingsSet& settings, QString& error);
 
 // Reads the module and saves the settings; the result is "Saved: " and the file.
 bool ReadModule(ModuleSession& session, StderrSink& sink, const QString& file, QString& result,

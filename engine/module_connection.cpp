@@ -84,6 +84,12 @@ void ModuleConnection::startTimer(int intervalMs) {
     timer_.start();
 }
 
+void ModuleConnection::setRunInterval(int intervalMs) {
+    runIntervalMs_ = intervalMs;
+    if (engine_.state() != StateStartUp)
+        timer_.setInterval(intervalMs);
+}
+
 bool ModuleConnection::OpenCom(bool connect, QString& error) {
     Q_UNUSED(error);
     timer_.stop();
@@ -97,7 +103,7 @@ bool ModuleConnection::OpenCom(bool connect, QString& error) {
     busy_ = false;
     if (connect) {
         ShowStatus(QStringLiteral("COM Port Opened"));
-        startTimer(RunIntervalMs);
+        startTimer(runIntervalMs_);
     } else {
         ShowStatus(StatusText() + QStringLiteral(" >> COM closed"));
         emit waitBox(false, QString());

@@ -34,6 +34,9 @@ public:
     void tick();
     void startTimer(int intervalMs);
     void stopTimer() { timer_.stop(); }
+    // The tick interval once connected (the poll interval); a running timer takes it at once.
+    void setRunInterval(int intervalMs);
+    int runInterval() const { return runIntervalMs_; }
     bool timerActive() const { return timer_.isActive(); }
 
     // "No Def": suspends the live polling.
@@ -67,6 +70,7 @@ private:
     QTimer timer_;
     bool busy_ = false;
     bool pollingSuspended_ = false;
+    int runIntervalMs_ = RunIntervalMs;
     qint16 phase_ = PhaseModuleType;
 };
 

@@ -15,11 +15,6 @@ const FieldSpec* findField(const std::vector<FieldSpec>& fields, const QString& 
     return nullptr;
 }
 
-QString label(const FieldSpec& field, const FormView& view) {
-    const FieldView shown = view.value(field.key);
-    return shown.caption.isEmpty() ? field.caption : shown.caption;
-}
-
 // Why a text breaks its rule; empty when it keeps it.
 QString textFault(const FieldSpec& field, const QString& name, const QString& text) {
     double number = 0;
@@ -71,7 +66,7 @@ bool CheckTextFields(const std::vector<FieldSpec>& fields, const QStringList& ke
         const FieldSpec* field = findField(fields, key);
         if (!field || !FieldVisible(view, key))
             continue;
-        const QString fault = textFault(*field, label(*field, view), values.text(key));
+        const QString fault = textFault(*field, field->caption, values.text(key));
         if (!fault.isEmpty())
             return check.fail(key, field->prefix + fault);
         check.mark(key, LabelColour::Normal);
@@ -86,7 +81,7 @@ bool CheckListsSelected(const std::vector<FieldSpec>& fields, const QStringList&
         if (!field || !FieldVisible(view, key))
             continue;
         if (values.choice(key) < 0)
-            return check.fail(key, field->prefix + label(*field, view) +
+            return check.fail(key, field->prefix + field->caption +
                                        QStringLiteral(" must have one item selected"));
     }
     return true;

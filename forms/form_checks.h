@@ -15,6 +15,7 @@ const FieldSpec& FieldOf(const std::vector<FieldSpec>& fields, const QString& ke
 // Whether a field shows for the present values.
 bool FieldVisible(const FormView& view, const QString& key);
 
+// Messages name a field by its own caption, whatever the view relabels.
 // The visible text fields of keys, in that order, against their rules:
 // "<label> must be numeric", "<label> must have 1 to 4 characters",
 // "<label> must at least 1 character!". A field that passes gets the normal colour.

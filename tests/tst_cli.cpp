@@ -1,10 +1,12 @@
 // kv700-cli: its command line, and the real program against the module simulator.
 #include "cli/cli_args.h"
 #include "cli/cli_registers.h"
+#include "files/kv7_file.h"
 #include "model/codec.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
 #include "sim/simulator.h"
+#include "tests/support/kv720_record.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -138,6 +140,7 @@ private slots:
     void moduleGoingSilentFails();
     void readThenProgramRoundTrip();
     void programRefusesAnotherModel();
+    void checkRunsTheWindowsChecks();
     void programRefusesAnUnreadableFile();
 
 private:
@@ -242,6 +245,15 @@ void TestCli::usageErrors_data() {
                            << "--port given twice";
     QTest::newRow("flag with a value")
         << QStringList{"--verbose=yes", "probe"} << "--verbose takes no value";
+    QTest::newRow("interval not offered") << QStringList{"--interval", "5", "identify"}
+                                          << "--interval must be 1, 10, 20, 40, 80, 160 or 500";
+    QTest::newRow("unknown filter")
+        << QStringList{"errors", "--filter", "3"} << "--filter must be all, nonzero, 1 or 2";
+    QTest::newRow("batch without report")
+        << QStringList{"batch", "a.kv7"} << "batch needs --report REPORT.csv";
+    QTest::newRow("batch of no modules")
+        << QStringList{"batch", "a.kv7", "--report", "r.csv", "--count", "0"}
+        << "--count needs a number of modules from 1 to 1000000";
 }
 
 void TestCli::usageErrors() {
@@ -456,16 +468,38 @@ void TestCli::readThenProgramRoundTrip() {
 }
 
 void TestCli::programRefusesAnotherModel() {
-    SimPort module(kv720(100018));
+    ModuleIdentity kv760 = kv720(100018);
+    kv760.typeCode = 9;
+    SimPort module(kv760);
     QVERIFY(module.ok);
-    const QString name = files_.filePath("kv714.kv7");
-    QVERIFY(writeFile(name, "\"ModTypeSet\",1\r\n\"BussIdenti\",3\r\n"));
+    QString name = files_.filePath("kv720.kv7");
+    QVERIFY(SaveKVdef(name, test::AcceptedKv720Record()));
     const Run run = runCli(module.args({"program", name}));
     verifyFailed(run);
     QString expected;
-    QVERIFY(!CheckModType(1, Kv720Map, expected));
+    QVERIFY(!CheckModType(4, Kv760Map, expected));
     QVERIFY2(run.err.endsWith(expected + "\n"), qPrintable(run.err));
     QCOMPARE(module.writesSeen(), 0);
+}
+
+void TestCli::checkRunsTheWindowsChecks() {
+    QString good = files_.filePath("accepted.kv7");
+    QVERIFY(SaveKVdef(good, test::AcceptedKv720Record()));
+    Run run = runCli({"check", good});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("KV720-20 OK\n"));
+
+    SettingsSet refused = test::AcceptedKv720Record();
+    refused.Out1EngFul = 50;
+    QString bad = files_.filePath("refused.kv7");
+    QVERIFY(SaveKVdef(bad, refused));
+    run = runCli({"check", bad});
+    verifyFailed(run);
+    QCOMPARE(run.err, QStringLiteral("Output Max > 21\n"));
+    // Programming refuses the same file before any port is tried.
+    run = runCli({"--port", "31", "program", bad});
+    verifyFailed(run);
+    QCOMPARE(run.err, QStringLiteral("Output Max > 21\n"));
 }
 
 void TestCli::programRefusesAnUnreadableFile() {

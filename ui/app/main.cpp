@@ -9,6 +9,7 @@
 #include "ui/common/colour_palette.h"
 #include "ui/hub/hub.h"
 #include "ui/live/live_panel.h"
+#include "ui/service/service_tools.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
     }
 
     kv::hub mainWindow;
+    kv::InstallServiceTools(mainWindow);
     QObject::connect(&openFiles, &kv::OpenFilesServer::fileReceived, &mainWindow,
                      &kv::hub::ReceiveFile);
     auto* livePanel = new kv::LivePanel(mainWindow.connection());

@@ -122,6 +122,9 @@ hub::~hub() {
     // While the engine still exists, so that each window leaves its callbacks behind.
     while (tabWindows_->count() > 0)
         delete tabWindows_->widget(0);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && dynamic_cast<CallbackReceiver*>(child))
+            delete child;
 }
 
 void hub::buildToolBar() {
@@ -382,7 +385,7 @@ void hub::AddDelay(float seconds, const QString& text) {
     wait.exec();
     if (running)
         connection_.startTimer(engine().state() == StateStartUp ? StartUpIntervalMs
-                                                                : RunIntervalMs);
+                                                                : connection_.runInterval());
 }
 
 void hub::showStatus(const QString& text) {

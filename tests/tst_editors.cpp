@@ -1,0 +1,127 @@
+// The settings windows in the main window, against a simulated module: read
+// into a tab, edit, write, read back into a second tab, save and reload.
+#include "engine/app_settings.h"
+#include "files/kv7_file.h"
+#include "model/module_types.h"
+#include "model/register_map.h"
+#include "tests/support/stored_properties.h"
+#include "ui/app/demo_module.h"
+#include "ui/editors/form_binder.h"
+#include "ui/editors/settings_editor.h"
+#include "ui/hub/hub.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kv;
+
+namespace {
+
+constexpr int RunMs = 60000;
+
+SettingsEditor* newestEditor(hub& h) {
+    const QList<SettingsEditor*> editors = h.findChildren<SettingsEditor*>();
+    return editors.isEmpty() ? nullptr : editors.last();
+}
+
+bool waitForMessage(SettingsEditor& editor, const QString& ending) {
+    return QTest::qWaitFor([&] { return editor.message().endsWith(ending); }, RunMs);
+}
+
+}  // namespace
+
+class TestEditors : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void readEditWriteSaveReload_data();
+    void readEditWriteSaveReload();
+
+private:
+    SettingsEditor* readIntoNewTab(hub& h);
+    QTemporaryDir settingsDir_;
+    QTemporaryDir files_;
+};
+
+void TestEditors::initTestCase() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    qputenv("KV700_HOME", files_.path().toLocal8Bit());
+}
+
+SettingsEditor* TestEditors::readIntoNewTab(hub& h) {
+    const int before = h.findChildren<SettingsEditor*>().size();
+    h.findChild<QAction*>(QStringLiteral("cmdProcess1"))->trigger();
+    SettingsEditor* editor = newestEditor(h);
+    if (h.findChildren<SettingsEditor*>().size() != before + 1 ||
+        !waitForMessage(*editor, QStringLiteral("Settings Read..")))
+        return nullptr;
+    return editor;
+}
+
+void TestEditors::readEditWriteSaveReload_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("field");  // a text field edited
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("programmed");
+    QTest::newRow("KV720") << "KV720-20"
+                           << "engMax"
+                           << "150.0"
+                           << "Programmed";
+}
+
+void TestEditors::readEditWriteSaveReload() {
+    QFETCH(QString, model);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, programmed);
+    test::ClearStoredProperties();
+    DemoModule demo;
+    QString error;
+    QVERIFY2(demo.start(model, error), qPrintable(error));
+    hub h;
+    h.show();
+    h.Load(QString());
+    h.overrideConnection(DemoPort, DemoConnector, QStringLiteral("Demo"));
+    QSignalSpy identified(&h.connection(), &ModuleConnection::runMode);
+    QVERIFY(identified.wait(RunMs));
+
+    SettingsEditor* first = readIntoNewTab(h);
+    QVERIFY(first);
+    auto* edit = qobject_cast<QLineEdit*>(first->form().control(field));
+    QVERIFY(edit);
+    QVERIFY(edit->text() != value);
+    edit->setText(value);
+    first->findChild<QPushButton*>(QStringLiteral("cmdWrite"))->click();
+    QVERIFY2(waitForMessage(*first, programmed), qPrintable(first->message()));
+
+    SettingsEditor* second = readIntoNewTab(h);
+    QVERIFY(second && second != first);
+    QCOMPARE(second->form().values().text(field), value);
+
+    // Save under the name the dialog proposes: the model and the module's name.
+    QTimer::singleShot(200, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            QMetaObject::invokeMethod(dialog, "accept");
+    });
+    second->findChild<QPushButton*>(QStringLiteral("cmdSave"))->click();
+    const QString saved = second->message().section(QStringLiteral("Saved: "), 1);
+    QVERIFY2(QFileInfo(saved).fileName().startsWith(model + QLatin1Char('-')),
+             qPrintable(second->message()));
+
+    QString name = saved;
+    qint32 typeCode = 0;
+    QVERIFY(RestoreKVdef(name, typeCode));
+    QVERIFY(h.OpenRestoredModule(GetModMap(typeCode)));
+    SettingsEditor* third = newestEditor(h);
+    QVERIFY(third != second);
+    QCOMPARE(third->form().values().texts, second->form().values().texts);
+    QCOMPARE(third->form().values().choices, second->form().values().choices);
+}
+
+QTEST_MAIN(TestEditors)
+#include "tst_editors.moc"
