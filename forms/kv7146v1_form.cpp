@@ -103,6 +103,17 @@ std::vector<FieldSpec> Kv7146v1Form::fields() const {
     return all;
 }
 
+std::vector<FieldCopy> Kv7146v1Form::copies() const {
+    const QString caption = QStringLiteral("Copy the range to the limits");
+    std::vector<FieldCopy> all = {
+        {QStringLiteral(" Limit 1"), caption, OutMin, OutMax, OutLimMin, OutLimMax},
+    };
+    if (kv716())
+        all.push_back(
+            {QStringLiteral(" Limit 2"), caption, Out2Min, Out2Max, Out2LimMin, Out2LimMax});
+    return all;
+}
+
 FormView Kv7146v1Form::view(const FormValues& values) const {
     Q_UNUSED(values);
     return {};

@@ -17,6 +17,7 @@ public:
     bool marksEdits() const override { return true; }
 
     std::vector<FieldSpec> fields() const override;
+    std::vector<FieldCopy> copies() const override;
     FormView view(const FormValues& values) const override;
     bool show(const SettingsSet& record, FormValues& values, QString& message) const override;
     bool update(FormValues& values, SettingsSet& record, FormCheck& check) const override;

@@ -184,6 +184,19 @@ std::vector<FieldSpec> Kv7146v2Form::fields() const {
     return all;
 }
 
+std::vector<FieldCopy> Kv7146v2Form::copies() const {
+    const QString caption = QStringLiteral("Copy the range to the limits");
+    std::vector<FieldCopy> all = {
+        {QStringLiteral(" Engineering"), QStringLiteral("Copy the measured range"), InMin, InMax,
+         EngMin, EngMax},
+        {QStringLiteral(" Output 1"), caption, OutMin, OutMax, OutLimMin, OutLimMax},
+    };
+    if (kv716())
+        all.push_back(
+            {QStringLiteral(" Output 2"), caption, Out2Min, Out2Max, Out2LimMin, Out2LimMax});
+    return all;
+}
+
 FormView Kv7146v2Form::view(const FormValues& values) const {
     FormView view;
     // The measured range is entered in the chosen unit.

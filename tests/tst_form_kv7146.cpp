@@ -135,7 +135,7 @@ void TestFormKv7146::checksInOrder_data() {
         << "Engineering Unit must have 1 to 4 characters"
         << "engUnit";
     QTest::newRow("v2 numbers before the unit") << 4 << "engUnit=;inMin=q"
-                                                << "Input Minimum mA must be numeric"
+                                                << "Input Minimum must be numeric"
                                                 << "inMin";
     QTest::newRow("v2 input beyond every row") << 4 << "inMax=60"
                                                << "Input Max > 52.5"
