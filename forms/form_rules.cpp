@@ -2,6 +2,8 @@
 
 #include "drivers/driver_list.h"
 #include "files/file_locations.h"
+#include "forms/kv7146v1_form.h"
+#include "forms/kv7146v2_form.h"
 #include "forms/kv720_form.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
@@ -30,8 +32,14 @@ bool FormRules::tableRequest(const FormValues& values, const SettingsSet& record
 
 std::unique_ptr<FormRules> FormRulesFor(int map) {
     switch (map) {
+    case Kv714v1Map:
+    case Kv716v1Map:
+        return std::make_unique<Kv7146v1Form>(map);
     case 3:
         return std::make_unique<Kv720Form>();
+    case Kv714v2Map:
+    case Kv716v2Map:
+        return std::make_unique<Kv7146v2Form>(map);
     default:
         return nullptr;
     }

@@ -63,6 +63,10 @@ public:
     virtual bool update(FormValues& values, SettingsSet& record, FormCheck& check) const = 0;
     // The name "Save to File" proposes.
     virtual QString proposedFileName(const SettingsSet& record) const;
+    // What a failed save shows; reason names the file and why it failed.
+    virtual QString saveFailedText(const QString& reason) const {
+        return QStringLiteral("Failed: ") + reason;
+    }
 
     // The table editor for the present fields and the record's table; false
     // with the reason ("? Range Type") when the fields allow none.

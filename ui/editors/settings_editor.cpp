@@ -157,7 +157,7 @@ void SettingsEditor::saveToFile() {
         if (SaveDialog(name, this)) {
             // On failure the name becomes the reason, which names the file.
             const bool saved = SaveKVdef(name, settings_);
-            text = (saved ? QStringLiteral("Saved: ") : QStringLiteral("Failed: ")) + name;
+            text = saved ? QStringLiteral("Saved: ") + name : rules_->saveFailedText(name);
             ShowStatus(text);
             showMessage(text);
             if (saved)
