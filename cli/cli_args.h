@@ -11,7 +11,19 @@
 
 namespace kv::cli {
 
-enum class Command { Help, Probe, Identify, Read, Program, Check, Regs, Get, Set, SelfTest };
+enum class Command {
+    Help,
+    Probe,
+    Identify,
+    Read,
+    Program,
+    Check,
+    Compare,
+    Regs,
+    Get,
+    Set,
+    SelfTest
+};
 
 constexpr qint16 DefaultBusId = KvSerialPort::OrdinaryBusId;
 
@@ -21,7 +33,8 @@ struct CliRequest {
     QString device;                 // --device
     std::optional<qint16> adapter;  // --adapter
     bool verbose = false;           // --verbose: the message log and the tick count on stderr
-    QString file;                   // read --out FILE, program FILE, check FILE
+    QString file;                   // read --out FILE, program FILE, check FILE, compare FILE
+    QString backupDir;              // program --backup DIR
     qint32 address = 0;             // get, set
     qint16 busId = DefaultBusId;    // get --id
     double value = 0;               // set

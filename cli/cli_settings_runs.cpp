@@ -5,9 +5,14 @@
 #include "drivers/driver_list.h"
 #include "drivers/module_run.h"
 #include "files/kv7_file.h"
+#include "files/module_backup.h"
+#include "forms/form_rules.h"
+#include "forms/settings_compare.h"
 #include "model/codec.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
+
+#include <QDateTime>
 
 namespace kv::cli {
 
@@ -80,18 +85,52 @@ bool LoadSettingsFile(const QString& file, qint32& typeCode, SettingsSet& settin
 }
 
 bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
-                   const SettingsSet& settings, QString& result, QString& error) {
+                   const SettingsSet& settings, const QString& backupFolder, QString& result,
+                   QString& error) {
     if (!CheckModType(typeCode, ModuleMap, error))
         return false;
     if (!settings.LoadNote.isEmpty())
         sink.notice(settings.LoadNote);
-    SettingsSet programmed = settings;
     QString text;
+    if (!backupFolder.isEmpty()) {
+        SettingsSet module;
+        QString path;
+        const bool saved = runDriver(session, sink, RunKind::Reading, module, text) &&
+                           SaveBackup(backupFolder, ModelText(RegVal.Mod_Type, RegVal.TypInput),
+                                      module, QDateTime::currentDateTime(), path);
+        if (!saved) {
+            error = QStringLiteral("Backup failed, nothing was written: ") +
+                    (path.isEmpty() ? text : path);
+            return false;
+        }
+        sink.notice(QStringLiteral("Backup: ") + path);
+    }
+    SettingsSet programmed = settings;
     if (!runDriver(session, sink, RunKind::Programming, programmed, text)) {
         error = text;
         return false;
     }
     result = text + QLatin1Char('\n');
+    return true;
+}
+
+bool CompareModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
+                   const SettingsSet& settings, QString& result, bool& differ, QString& error) {
+    const std::unique_ptr<FormRules> rules = FormRulesFor(GetModMap(typeCode));
+    if (!rules) {
+        error = ModelText(typeCode, -1) + QStringLiteral(" has no settings window to compare with");
+        return false;
+    }
+    if (!CheckModType(typeCode, ModuleMap, error))
+        return false;
+    // Read into a copy of the file's record: what the reading run does not
+    // restore stays the file's and never differs.
+    SettingsSet module = settings;
+    if (!runDriver(session, sink, RunKind::Reading, module, error))
+        return false;
+    const std::vector<FieldDifference> differences = RecordDifferences(*rules, settings, module);
+    differ = !differences.empty();
+    result = DifferenceLines(differences);
     return true;
 }
 

@@ -15,9 +15,19 @@ class StderrSink;
 bool LoadSettingsFile(const QString& file, qint32& typeCode, SettingsSet& settings, QString& error);
 
 // Programs `settings` from a file of module type `typeCode`; a file of another
-// family is refused with the text of CheckModType. The result is "Programmed".
+// family is refused with the text of CheckModType. With a backup folder the
+// module's settings are read and saved there first ("Backup: " and the path on
+// standard error); a backup that fails ends the run before anything is written.
+// The result is "Programmed".
 bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
-                   const SettingsSet& settings, QString& result, QString& error);
+                   const SettingsSet& settings, const QString& backupFolder, QString& result,
+                   QString& error);
+
+// Reads the module (nothing is written) and lists the fields whose value the
+// settings window would show differently from the file's: one line
+// "FIELD<TAB>file value<TAB>module value" each; `differ` tells whether any did.
+bool CompareModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
+                   const SettingsSet& settings, QString& result, bool& differ, QString& error);
 
 // Reads the module and saves the settings; the result is "Saved: " and the file.
 bool ReadModule(ModuleSession& session, StderrSink& sink, const QString& file, QString& result,

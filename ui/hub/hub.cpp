@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -72,7 +73,9 @@ hub::hub(QWidget* parent) : QMainWindow(parent) {
     setObjectName(HubTag);
     setWindowTitle(ProgramCaption(QStringLiteral(KV700_VERSION)));
 
+    buildMenus();
     buildToolBar();
+    setAcceptDrops(true);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -94,6 +97,11 @@ hub::hub(QWidget* parent) : QMainWindow(parent) {
     labStatus_->setObjectName(QStringLiteral("labStatus"));
     labStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusBar()->addWidget(labStatus_, 1);
+    barProgress_ = new QProgressBar(this);
+    barProgress_->setObjectName(QStringLiteral("barProgress"));
+    barProgress_->setMaximumWidth(360);
+    barProgress_->hide();
+    statusBar()->addPermanentWidget(barProgress_);
     labConnection_ = new QLabel(this);
     labConnection_->setObjectName(QStringLiteral("labConnection"));
     statusBar()->addPermanentWidget(labConnection_);
@@ -295,7 +303,8 @@ void hub::openFile(const QString& path) {
         return;
     }
     ShowStatus(path);
-    OpenRestoredModule(GetModMap(typeCode));
+    if (OpenRestoredModule(GetModMap(typeCode)))
+        noteOpenedFile(name);
 }
 
 void hub::ReceiveFile(const QString& path) {
@@ -303,10 +312,15 @@ void hub::ReceiveFile(const QString& path) {
         fileToOpen_ = path;
         return;
     }
-    optConnect_Click(OptCloseCom);
-    openFile(path);
     raise();
     activateWindow();
+    // The hand-over closes the connection the open windows were read from.
+    if (!settleAllUnsavedEdits()) {
+        ShowStatus(QStringLiteral("Not opened, the unsaved changes were kept: ") + path);
+        return;
+    }
+    optConnect_Click(OptCloseCom);
+    openFile(path);
 }
 
 void hub::overrideConnection(qint16 port, qint16 connector, const QString& note) {
@@ -353,6 +367,8 @@ void hub::WaitMsg(bool show, const QString& text) {
     if (comSet_)
         return;
     if (!show) {
+        if (text.isEmpty())
+            barProgress_->hide();
         if (waitBox_->isVisible()) {
             if (text.isEmpty())
                 waitBox_->hide();
@@ -367,6 +383,17 @@ void hub::WaitMsg(bool show, const QString& text) {
     }
     if (!text.isEmpty())
         waitBox_->setMessage(text);
+}
+
+void hub::showProgress(const QString& item, int step, int steps) {
+    barProgress_->setRange(0, steps);
+    barProgress_->setValue(step);
+    // "%" would be taken for a placeholder of the bar's text.
+    QString escaped = item;
+    barProgress_->setFormat(QStringLiteral("Step %v of %m: ") +
+                            escaped.replace(QLatin1Char('%'), QStringLiteral("%%")));
+    barProgress_->show();
+    waitBox_->setProgress(item, step, steps);
 }
 
 bool hub::waitBoxShown() const {
@@ -436,6 +463,10 @@ void hub::SetColour() {
 }
 
 void hub::closeEvent(QCloseEvent* event) {
+    if (!settleAllUnsavedEdits()) {
+        event->ignore();
+        return;
+    }
     QString error;
     if (!OpenCom(false, error))
         ShowStatus(error);

@@ -3,11 +3,14 @@
 #include "ui/common/colour_palette.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace kv {
 
-PleaseWait::PleaseWait(QWidget* owner) : QDialog(owner), labMessage_(new QLabel(this)) {
+PleaseWait::PleaseWait(QWidget* owner)
+    : QDialog(owner), labMessage_(new QLabel(this)), barProgress_(new QProgressBar(this)),
+      labItem_(new QLabel(this)) {
     setObjectName(QStringLiteral("PleaseWait"));
     setWindowTitle(QStringLiteral("Please Wait"));
     setModal(false);
@@ -16,9 +19,20 @@ PleaseWait::PleaseWait(QWidget* owner) : QDialog(owner), labMessage_(new QLabel(
     labMessage_->setAlignment(Qt::AlignCenter);
     labMessage_->setWordWrap(true);
     labMessage_->setMinimumWidth(320);
+    barProgress_->setObjectName(QStringLiteral("barProgress"));
+    barProgress_->setFormat(QStringLiteral("Step %v of %m"));
+    barProgress_->setAlignment(Qt::AlignCenter);
+    labItem_->setObjectName(QStringLiteral("labItem"));
+    labItem_->setAlignment(Qt::AlignCenter);
+    labItem_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(10);
     layout->addWidget(labMessage_);
+    layout->addWidget(barProgress_);
+    layout->addWidget(labItem_);
+    barProgress_->hide();
+    labItem_->hide();
     SetColour();
 }
 
@@ -28,6 +42,22 @@ QString PleaseWait::message() const {
 
 void PleaseWait::setMessage(const QString& text) {
     labMessage_->setText(text);
+}
+
+void PleaseWait::setProgress(const QString& item, int step, int steps) {
+    barProgress_->setRange(0, steps);
+    barProgress_->setValue(step);
+    labItem_->setText(item);
+    barProgress_->show();
+    labItem_->show();
+}
+
+void PleaseWait::hideEvent(QHideEvent* event) {
+    barProgress_->hide();
+    labItem_->hide();
+    labItem_->clear();
+    adjustSize();
+    QDialog::hideEvent(event);
 }
 
 void PleaseWait::SetColour() {

@@ -1,11 +1,13 @@
 #pragma once
-// The small modeless "Please Wait" box the main window shows during longer operations.
+// The small modeless "Please Wait" box the main window shows during longer
+// operations, with the progress of a run while one goes on.
 
 #include "ui/common/themed_window.h"
 
 #include <QDialog>
 
 class QLabel;
+class QProgressBar;
 
 namespace kv {
 
@@ -16,10 +18,17 @@ public:
 
     QString message() const;
     void setMessage(const QString& text);
+    // Step k of n of a run and the register just handled; gone when the box closes.
+    void setProgress(const QString& item, int step, int steps);
     void SetColour() override;
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLabel* labMessage_;
+    QProgressBar* barProgress_;
+    QLabel* labItem_;
 };
 
 }  // namespace kv
