@@ -155,7 +155,8 @@ void TestSafety::markerGoesAfterRevertSaveAndWrite() {
     QVERIFY2(waitForMessage(*editor, QStringLiteral("Programmed")), qPrintable(editor->message()));
     QVERIFY(!marked());
     // The backup holds exactly what a read gave before the write.
-    const QString backup = editor->message().section(QStringLiteral("Backup: "), 1);
+    const QString backup =
+        editor->message().section(QStringLiteral("Backup: "), 1).section('\n', 0, 0);
     QVERIFY2(backup.startsWith(home_.filePath(QStringLiteral("AutoSave/KV720"))),
              qPrintable(backup));
     QFile file(backup);

@@ -258,7 +258,8 @@ void SettingsEditor::onRunFinished(bool ok, const QString& text) {
         }
         settings_ = run_.settings();
         display();
-        showMessage(backupNote_.isEmpty() ? text : text + QLatin1Char('\n') + backupNote_);
+        // In the order it happened: the backup, then the write.
+        showMessage(backupNote_.isEmpty() ? text : backupNote_ + QLatin1Char('\n') + text);
         break;
     case Purpose::Backup:
         writeFailed(QStringLiteral("Backup failed, nothing was written: ") + text);
