@@ -99,7 +99,7 @@ hub::hub(QWidget* parent) : QMainWindow(parent) {
     statusBar()->addWidget(labStatus_, 1);
     barProgress_ = new QProgressBar(this);
     barProgress_->setObjectName(QStringLiteral("barProgress"));
-    barProgress_->setMaximumWidth(360);
+    barProgress_->setMinimumWidth(300);
     barProgress_->hide();
     statusBar()->addPermanentWidget(barProgress_);
     labConnection_ = new QLabel(this);
@@ -388,10 +388,7 @@ void hub::WaitMsg(bool show, const QString& text) {
 void hub::showProgress(const QString& item, int step, int steps) {
     barProgress_->setRange(0, steps);
     barProgress_->setValue(step);
-    // "%" would be taken for a placeholder of the bar's text.
-    QString escaped = item;
-    barProgress_->setFormat(QStringLiteral("Step %v of %m: ") +
-                            escaped.replace(QLatin1Char('%'), QStringLiteral("%%")));
+    barProgress_->setFormat(ProgressText(item));
     barProgress_->show();
     waitBox_->setProgress(item, step, steps);
 }

@@ -8,9 +8,15 @@
 
 namespace kv {
 
+QString ProgressText(const QString& item) {
+    // "%" would be taken for a placeholder of the bar's text.
+    QString escaped = item;
+    return QStringLiteral("Step %v of %m: ") +
+           escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
+}
+
 PleaseWait::PleaseWait(QWidget* owner)
-    : QDialog(owner), labMessage_(new QLabel(this)), barProgress_(new QProgressBar(this)),
-      labItem_(new QLabel(this)) {
+    : QDialog(owner), labMessage_(new QLabel(this)), barProgress_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("PleaseWait"));
     setWindowTitle(QStringLiteral("Please Wait"));
     setModal(false);
@@ -20,19 +26,14 @@ PleaseWait::PleaseWait(QWidget* owner)
     labMessage_->setWordWrap(true);
     labMessage_->setMinimumWidth(320);
     barProgress_->setObjectName(QStringLiteral("barProgress"));
-    barProgress_->setFormat(QStringLiteral("Step %v of %m"));
     barProgress_->setAlignment(Qt::AlignCenter);
-    labItem_->setObjectName(QStringLiteral("labItem"));
-    labItem_->setAlignment(Qt::AlignCenter);
-    labItem_->setWordWrap(true);
+    barProgress_->setMinimumWidth(labMessage_->minimumWidth());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(10);
     layout->addWidget(labMessage_);
     layout->addWidget(barProgress_);
-    layout->addWidget(labItem_);
     barProgress_->hide();
-    labItem_->hide();
     SetColour();
 }
 
@@ -47,15 +48,12 @@ void PleaseWait::setMessage(const QString& text) {
 void PleaseWait::setProgress(const QString& item, int step, int steps) {
     barProgress_->setRange(0, steps);
     barProgress_->setValue(step);
-    labItem_->setText(item);
+    barProgress_->setFormat(ProgressText(item));
     barProgress_->show();
-    labItem_->show();
 }
 
 void PleaseWait::hideEvent(QHideEvent* event) {
     barProgress_->hide();
-    labItem_->hide();
-    labItem_->clear();
     adjustSize();
     QDialog::hideEvent(event);
 }

@@ -11,6 +11,9 @@ class QProgressBar;
 
 namespace kv {
 
+// A progress bar's text for step k of n of a run: "Step k of n: " and the register.
+QString ProgressText(const QString& item);
+
 class PleaseWait : public QDialog, public ThemedWindow {
     Q_OBJECT
 public:
@@ -28,7 +31,6 @@ protected:
 private:
     QLabel* labMessage_;
     QProgressBar* barProgress_;
-    QLabel* labItem_;
 };
 
 }  // namespace kv
