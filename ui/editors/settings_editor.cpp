@@ -210,6 +210,9 @@ void SettingsEditor::startRun(Purpose purpose, const SettingsSet& initial) {
     const bool started = driver && (programming ? run_.startProgramming(*driver, initial, error)
                                                 : run_.startReading(*driver, initial, error));
     if (!started) {
+        // A write that follows its backup finds the window still busy.
+        owner_.WaitMsg(false, QString());
+        setBusy(false);
         if (purpose == Purpose::Program || purpose == Purpose::Backup)
             writeFailed(error);
         else

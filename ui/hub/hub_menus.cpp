@@ -92,6 +92,11 @@ void hub::buildMenus() {
         help, QStringLiteral("&User Guide"), "actUserGuide",
         [this] { cmdProcess_Click(CmdUserGuide); }, QKeySequence(Qt::Key_F1));
     add(help, QStringLiteral("&About"), "actAbout", [this] {
+        // The start page, as a click on its tab would show it.
+        if (engine().reserved()) {
+            ShowStatus(QStringLiteral("Try again later !!"));
+            return;
+        }
         setCurrentTab(0);
         ts_SelectTab();
     });
