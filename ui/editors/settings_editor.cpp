@@ -69,25 +69,33 @@ SettingsEditor::SettingsEditor(hub& owner, std::unique_ptr<FormRules> rules)
     labMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(labMessage_);
 
+    // The window's own actions, and below them the safeguards, so the window
+    // stays as narrow as its fields.
     auto* buttons = new QHBoxLayout;
-    auto addButton = [&](QPushButton*& button, const QString& text, const char* name) {
+    auto* safeguards = new QHBoxLayout;
+    auto addButton = [&](QHBoxLayout* row, QPushButton*& button, const QString& text,
+                         const char* name) {
         button = new QPushButton(text, this);
         button->setObjectName(QLatin1String(name));
-        buttons->addWidget(button);
+        row->addWidget(button);
     };
-    addButton(cmdRead_, QStringLiteral("Read settings from connected module"), "cmdRead");
-    addButton(cmdWrite_, QStringLiteral("Write changes into connected module"), "cmdWrite");
-    addButton(cmdSave_, QStringLiteral("Save to File"), "cmdSave");
+    addButton(buttons, cmdRead_, QStringLiteral("Read settings from connected module"), "cmdRead");
+    addButton(buttons, cmdWrite_, QStringLiteral("Write changes into connected module"),
+              "cmdWrite");
+    addButton(buttons, cmdSave_, QStringLiteral("Save to File"), "cmdSave");
     buttons->addStretch();
-    addButton(cmdCompareModule_, QStringLiteral("Compare with Module"), "cmdCompareModule");
-    addButton(cmdCompareFile_, QStringLiteral("Compare with File…"), "cmdCompareFile");
-    addButton(cmdRevert_, QStringLiteral("Revert"), "cmdRevert");
+    addButton(safeguards, cmdCompareModule_, QStringLiteral("Compare with Module"),
+              "cmdCompareModule");
+    addButton(safeguards, cmdCompareFile_, QStringLiteral("Compare with File…"), "cmdCompareFile");
+    addButton(safeguards, cmdRevert_, QStringLiteral("Revert"), "cmdRevert");
+    safeguards->addStretch();
     cmdCompareModule_->setToolTip(
         QStringLiteral("Read the module without writing and show the fields that differ"));
     cmdCompareFile_->setToolTip(QStringLiteral("Show the fields that differ from a settings file"));
     cmdRevert_->setToolTip(
         QStringLiteral("Return the fields to the settings last read, loaded, saved or written"));
     layout->addLayout(buttons);
+    layout->addLayout(safeguards);
 
     connect(cmdRead_, &QPushButton::clicked, this, &SettingsEditor::readModule);
     connect(cmdWrite_, &QPushButton::clicked, this, &SettingsEditor::writeModule);
@@ -113,8 +121,10 @@ QString SettingsEditor::message() const {
 void SettingsEditor::setFilePath(const QString& path) {
     filePath_ = path;
     const QString loaded = QStringLiteral("Loaded: ") + path;
-    showMessage(settings_.LoadNote.isEmpty() ? loaded
-                                             : loaded + QLatin1Char('\n') + settings_.LoadNote);
+    // The load note always ends in the file's name; ", key: value" items before
+    // it are lines this program did not know.
+    const bool unknownLines = settings_.LoadNote.contains(QLatin1String(": "));
+    showMessage(unknownLines ? loaded + QLatin1Char('\n') + settings_.LoadNote : loaded);
 }
 
 void SettingsEditor::Restore(int map) {

@@ -99,7 +99,7 @@ hub::hub(QWidget* parent) : QMainWindow(parent) {
     statusBar()->addWidget(labStatus_, 1);
     barProgress_ = new QProgressBar(this);
     barProgress_->setObjectName(QStringLiteral("barProgress"));
-    barProgress_->setMinimumWidth(300);
+    barProgress_->setMinimumWidth(220);
     barProgress_->hide();
     statusBar()->addPermanentWidget(barProgress_);
     labConnection_ = new QLabel(this);
