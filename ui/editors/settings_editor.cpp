@@ -152,8 +152,12 @@ bool SettingsEditor::reserve() {
 }
 
 void SettingsEditor::readModule() {
+    if (run_.active()) {
+        showMessage(tryAgain, true);
+        return;
+    }
     // A read replaces every field.
-    if (!run_.active() && settleUnsavedEdits())
+    if (settleUnsavedEdits())
         startRun(Purpose::Show, settings_);
 }
 
@@ -375,6 +379,8 @@ bool SettingsEditor::saveRecord(bool known) {
 }
 
 void SettingsEditor::revert() {
+    if (run_.active())
+        return;  // the run's end shows its own record
     settings_ = savedRecord_;
     display();
     showMessage(QStringLiteral("Reverted to the settings last read, loaded, saved or written"));
