@@ -18,11 +18,18 @@ struct CommandRow {
 };
 
 const CommandRow commandRows[] = {
-    {"probe", Command::Probe, 0, {}},      {"identify", Command::Identify, 0, {}},
-    {"read", Command::Read, 0, {"--out"}}, {"program", Command::Program, 1, {"--backup"}},
-    {"check", Command::Check, 1, {}},      {"compare", Command::Compare, 1, {}},
-    {"regs", Command::Regs, 0, {}},        {"get", Command::Get, 1, {"--id"}},
-    {"set", Command::Set, 2, {"--float"}}, {"selftest", Command::SelfTest, 0, {}},
+    {"probe", Command::Probe, 0, {}},
+    {"identify", Command::Identify, 0, {}},
+    {"read", Command::Read, 0, {"--out"}},
+    {"program", Command::Program, 1, {"--backup"}},
+    {"check", Command::Check, 1, {}},
+    {"compare", Command::Compare, 1, {}},
+    {"regs", Command::Regs, 0, {}},
+    {"get", Command::Get, 1, {"--id"}},
+    {"set", Command::Set, 2, {"--float"}},
+    {"selftest", Command::SelfTest, 0, {}},
+    {"errors", Command::Errors, 0, {"--filter"}},
+    {"batch", Command::Batch, 1, {"--report", "--count", "--backup"}},
 };
 
 struct OptionRow {
@@ -32,9 +39,10 @@ struct OptionRow {
 };
 
 const OptionRow optionRows[] = {
-    {"--port", true, true},     {"--device", true, true},  {"--adapter", true, true},
-    {"--verbose", false, true}, {"--out", true, false},    {"--id", true, false},
-    {"--float", false, false},  {"--backup", true, false},
+    {"--port", true, true},     {"--device", true, true},   {"--adapter", true, true},
+    {"--verbose", false, true}, {"--out", true, false},     {"--id", true, false},
+    {"--float", false, false},  {"--interval", true, true}, {"--filter", true, false},
+    {"--report", true, false},  {"--count", true, false},   {"--backup", true, false},
 };
 
 const OptionRow* findOption(const QString& name) {
@@ -135,6 +143,53 @@ bool readGlobalOptions(const QHash<QString, QString>& options, CliRequest& reque
         request.adapter = qint16(number);
     }
     request.verbose = options.contains(QStringLiteral("--verbose"));
+    if (options.contains(QStringLiteral("--interval"))) {
+        if (!wholeNumber(options.value(QStringLiteral("--interval")), 0, 1000, number) ||
+            !IsPollInterval(int(number))) {
+            error = QStringLiteral("--interval must be 1, 10, 20, 40, 80, 160 or 500");
+            return false;
+        }
+        request.interval = int(number);
+    }
+    return true;
+}
+
+bool readErrorsOptions(const QHash<QString, QString>& options, CliRequest& request,
+                       QString& error) {
+    if (!options.contains(QStringLiteral("--filter")))
+        return true;
+    const QString name = options.value(QStringLiteral("--filter"));
+    for (const ErrorFilterInfo& filter : ErrorFilters) {
+        if (name == QLatin1String(filter.name)) {
+            request.filter = filter.filter;
+            return true;
+        }
+    }
+    error = QStringLiteral("--filter must be all, nonzero, 1 or 2");
+    return false;
+}
+
+bool readBatchOptions(const QHash<QString, QString>& options, CliRequest& request, QString& error) {
+    request.report = options.value(QStringLiteral("--report"));
+    if (request.report.isEmpty()) {
+        error = QStringLiteral("batch needs --report REPORT.csv");
+        return false;
+    }
+    qint64 number = 0;
+    if (options.contains(QStringLiteral("--count"))) {
+        if (!wholeNumber(options.value(QStringLiteral("--count")), 1, 1000000, number)) {
+            error = QStringLiteral("--count needs a number of modules from 1 to 1000000");
+            return false;
+        }
+        request.count = int(number);
+    }
+    if (options.contains(QStringLiteral("--backup"))) {
+        request.backup = options.value(QStringLiteral("--backup"));
+        if (request.backup.isEmpty()) {
+            error = QStringLiteral("--backup needs a folder");
+            return false;
+        }
+    }
     return true;
 }
 
@@ -150,10 +205,12 @@ bool readCommandWords(const CommandRow& row, const QStringList& words,
         }
         return true;
     case Command::Program:
-        request.backupDir = options.value(QStringLiteral("--backup"));
-        if (options.contains(QStringLiteral("--backup")) && request.backupDir.isEmpty()) {
-            error = QStringLiteral("--backup needs a folder");
-            return false;
+        if (options.contains(QStringLiteral("--backup"))) {
+            request.backup = options.value(QStringLiteral("--backup"));
+            if (request.backup.isEmpty()) {
+                error = QStringLiteral("--backup needs a folder");
+                return false;
+            }
         }
         request.file = words.at(0);
         return true;
@@ -161,6 +218,11 @@ bool readCommandWords(const CommandRow& row, const QStringList& words,
     case Command::Compare:
         request.file = words.at(0);
         return true;
+    case Command::Errors:
+        return readErrorsOptions(options, request, error);
+    case Command::Batch:
+        request.file = words.at(0);
+        return readBatchOptions(options, request, error);
     case Command::Get:
     case Command::Set:
         if (!wholeNumber(words.at(0), 0, 255, number)) {
@@ -245,7 +307,8 @@ ParseOutcome ParseArguments(const QStringList& arguments) {
 
 QString UsageText() {
     return QStringLiteral(
-        "Usage: kv700-cli [--port N | --device PATH] [--adapter 0|1] [--verbose] COMMAND ...\n"
+        "Usage: kv700-cli [--port N | --device PATH] [--adapter 0|1] [--verbose]\n"
+        "                 [--interval MS] COMMAND ...\n"
         "\n"
         "Commands:\n"
         "  probe                      list COM1..COM30 as the connection settings do\n"
@@ -261,19 +324,30 @@ QString UsageText() {
         "  get ADDR [--id N]          read one register: its data field and its value\n"
         "  set ADDR VALUE [--float]   write one register, read it back and print it\n"
         "  selftest                   the adapter self-test (PASS/FAIL text)\n"
+        "  errors [--filter all|nonzero|1|2]\n"
+        "                             read the calibration errors and list them against the\n"
+        "                             module's test points (1 and 2 hide errors up to +/-1, +/-2)\n"
+        "  batch FILE.kv7 --report REPORT.csv [--count N] [--backup DIR]\n"
+        "                             the unattended bench: for each module put on the adapter,\n"
+        "                             program FILE, read back and compare, read the calibration\n"
+        "                             errors, append a row to REPORT.csv, then wait until the\n"
+        "                             module is taken off or replaced. Ends after N modules, or\n"
+        "                             after the current one on Ctrl-C or SIGTERM. --backup saves\n"
+        "                             each module's settings into DIR before programming it\n"
         "\n"
         "Options:\n"
         "  --port N       COM port number (COMn links in $KV700_PORT_DIR or the built-in table)\n"
         "  --device PATH  use this serial device as the port\n"
         "  --adapter 0|1  adapter type: 0 QTR490-02, 1 KV705-01 (priming blocks)\n"
         "  --verbose      also write the message log, the engine ticks and the time to stderr\n"
+        "  --interval MS  the engine's timer interval: 1, 10 (default), 20, 40, 80, 160 or 500\n"
         "  --float        VALUE is a floating value (required for floating registers)\n"
         "\n"
         "Without --port or --device the port is the one the program last connected to (COM1 if\n"
         "none is stored); without --adapter the adapter type likewise (0 if none is stored).\n"
         "Results go to standard output, progress and failures to standard error.\n"
-        "Exit status: 0 success (compare: the module agrees), 1 the operation failed, 2 usage\n"
-        "error, 3 compare found fields that differ.\n");
+        "Exit status: 0 success (compare: no field differs), 1 the operation failed (batch: a\n"
+        "module failed), 2 usage error, 3 compare found fields that differ.\n");
 }
 
 }  // namespace kv::cli

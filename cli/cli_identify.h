@@ -5,7 +5,8 @@
 
 namespace kv::cli {
 
-// "Model", "Serial number", "Revision" and "Bus ID" lines from RegVal, tab-separated.
+// "Model", "Serial number", "Revision" and "Bus ID" lines from RegVal, tab-separated;
+// only the "Model" line for a module of unknown type.
 QString IdentityText();
 
 }  // namespace kv::cli

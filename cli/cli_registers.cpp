@@ -6,6 +6,7 @@
 #include "model/codec.h"
 #include "model/register_map.h"
 #include "model/register_text.h"
+#include "service/register_viewer.h"
 
 namespace kv::cli {
 
@@ -20,26 +21,6 @@ QString addressText(qint32 address) {
     return QStringLiteral("%1").arg(address, 3, 10, QLatin1Char('0'));
 }
 }  // namespace
-
-QList<qint32> ListedAddresses() {
-    QList<qint32> addresses;
-    auto add = [&addresses](qint32 first, qint32 last) {
-        for (qint32 address = first; address <= last; ++address)
-            if (!GetRegDescription(address, DefaultBusId).isEmpty())
-                addresses << address;
-    };
-    add(RegAdd.Lowest_Reg, RegAdd.Highest_Reg);
-    add(RegAdd.Com_Power, RegAdd.Mod_Type);
-    return addresses;
-}
-
-QString RegisterTable() {
-    QString table = QStringLiteral("Add\tValue\tDescription\n");
-    for (qint32 address : ListedAddresses())
-        table += addressText(address) + QLatin1Char('\t') + RegValueText(address).text +
-                 QLatin1Char('\t') + GetRegDescription(address, DefaultBusId) + QLatin1Char('\n');
-    return table;
-}
 
 QString DataAndValue(qint32 address, qint16 busId, const QByteArray& data) {
     const RegisterRow* row = FindRegister(RegAdd, address);
@@ -73,7 +54,7 @@ bool ReadAllRegisters(ModuleSession& session, StderrSink& sink, QString& result,
         if (!session.read(address, DefaultBusId, error))
             return false;
     }
-    result = RegisterTable();
+    result = RegisterImageText(QStringLiteral("\n"));
     return true;
 }
 

@@ -5,19 +5,12 @@
 #include "cli/cli_args.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 namespace kv::cli {
 
 class ModuleSession;
 class StderrSink;
-
-// The addresses the register viewer lists for the connected module, in its order.
-QList<qint32> ListedAddresses();
-
-// "Add<TAB>Value<TAB>Description" and one row per listed address from RegVal.
-QString RegisterTable();
 
 // A register's data field and its value: the map's reading of the value for a
 // register of its own at bus ID 16, the field as a 32-bit integer otherwise.

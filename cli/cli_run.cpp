@@ -1,5 +1,7 @@
 #include "cli/cli_run.h"
 
+#include "cli/cli_batch.h"
+#include "cli/cli_errors.h"
 #include "cli/cli_identify.h"
 #include "cli/cli_output.h"
 #include "cli/cli_port.h"
@@ -62,6 +64,10 @@ bool set(Context& context, ModuleSession& session, QString& result, QString& err
     return SetRegister(session, context.request, result, error);
 }
 
+bool errors(Context& context, ModuleSession& session, QString& result, QString& error) {
+    return ListCalErrors(session, context.sink, context.request, result, error);
+}
+
 // The file as the settings window would write it: loaded and checked, or refused.
 bool loadCheckedFile(Context& context, QString& error) {
     return LoadSettingsFile(context.request.file, context.fileType, context.fileSettings, error) &&
@@ -77,9 +83,16 @@ bool check(Context& context, QString& result, QString&) {
     return true;
 }
 
+bool batch(Context& context, QString& result, QString& error) {
+    return RunBatch(context.request, context.port.port(), context.port.connector(), context.sink,
+                    context.fileType, context.fileSettings, result, error);
+}
+
 bool program(Context& context, ModuleSession& session, QString& result, QString& error) {
-    return ProgramModule(session, context.sink, context.fileType, context.fileSettings,
-                         context.request.backupDir, result, error);
+    return (context.request.backup.isEmpty() ||
+            BackUpModule(session, context.sink, context.fileType, context.request.backup, error)) &&
+           ProgramModule(session, context.sink, context.fileType, context.fileSettings, result,
+                         error);
 }
 
 bool compare(Context& context, ModuleSession& session, QString& result, QString& error) {
@@ -116,6 +129,8 @@ const CommandRun commandRuns[] = {
     {Command::Program,  nullptr,  program,  loadCheckedFile},
     {Command::Check,    check,    nullptr,  loadCheckedFile, false},
     {Command::Compare,  nullptr,  compare,  loadFile},
+    {Command::Errors,   nullptr,  errors,   nullptr},
+    {Command::Batch,    batch,    nullptr,  loadCheckedFile},
 };
 // clang-format on
 
@@ -128,7 +143,12 @@ const CommandRun& runFor(Command command) {
 
 bool runOnModule(Context& context, ModuleCommand command, QString& result, QString& error) {
     ModuleSession session(context.port.port(), context.port.connector());
-    const bool ok = session.open(error) && command(context, session, result, error);
+    session.connection().setRunInterval(context.request.interval);
+    bool ok = session.open(error);
+    if (!ok && context.request.command == Command::Identify &&
+        session.engine().state() == StateUnknownModule)
+        result = IdentityText();  // the model text "KV ?"; the failure says "Debug module"
+    ok = ok && command(context, session, result, error);
     // Closing the connection is no progress of the run.
     context.sink.setProgressShown(false);
     context.sink.verboseLine(
@@ -155,6 +175,7 @@ int RunCommand(const CliRequest& request) {
     }
     sink.endProgress();
     if (!ok) {
+        PrintResult(result);
         sink.notice(error);
         return ExitFailure;
     }

@@ -85,32 +85,42 @@ bool LoadSettingsFile(const QString& file, qint32& typeCode, SettingsSet& settin
 }
 
 bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
-                   const SettingsSet& settings, const QString& backupFolder, QString& result,
-                   QString& error) {
+                   const SettingsSet& settings, QString& result, QString& error,
+                   SettingsSet* completed) {
     if (!CheckModType(typeCode, ModuleMap, error))
         return false;
     if (!settings.LoadNote.isEmpty())
         sink.notice(settings.LoadNote);
-    QString text;
-    if (!backupFolder.isEmpty()) {
-        SettingsSet module;
-        QString path;
-        const bool saved = runDriver(session, sink, RunKind::Reading, module, text) &&
-                           SaveBackup(backupFolder, ModelText(RegVal.Mod_Type, RegVal.TypInput),
-                                      module, QDateTime::currentDateTime(), path);
-        if (!saved) {
-            error = QStringLiteral("Backup failed, nothing was written: ") +
-                    (path.isEmpty() ? text : path);
-            return false;
-        }
-        sink.notice(QStringLiteral("Backup: ") + path);
-    }
     SettingsSet programmed = settings;
+    QString text;
     if (!runDriver(session, sink, RunKind::Programming, programmed, text)) {
         error = text;
         return false;
     }
     result = text + QLatin1Char('\n');
+    if (completed)
+        *completed = programmed;
+    return true;
+}
+
+bool ReadSettings(ModuleSession& session, StderrSink& sink, SettingsSet& settings, QString& error) {
+    return runDriver(session, sink, RunKind::Reading, settings, error);
+}
+
+bool BackUpModule(ModuleSession& session, StderrSink& sink, qint32 typeCode, const QString& folder,
+                  QString& error) {
+    if (!CheckModType(typeCode, ModuleMap, error))
+        return false;
+    SettingsSet module;
+    QString path;
+    if (!ReadSettings(session, sink, module, error) ||
+        !SaveBackup(folder, ModelText(RegVal.Mod_Type, RegVal.TypInput), module,
+                    QDateTime::currentDateTime(), path)) {
+        error = QStringLiteral("Backup failed, nothing was written: ") +
+                (path.isEmpty() ? error : path);
+        return false;
+    }
+    sink.notice(QStringLiteral("Backup: ") + path);
     return true;
 }
 
@@ -126,7 +136,7 @@ bool CompareModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
     // Read into a copy of the file's record: what the reading run does not
     // restore stays the file's and never differs.
     SettingsSet module = settings;
-    if (!runDriver(session, sink, RunKind::Reading, module, error))
+    if (!ReadSettings(session, sink, module, error))
         return false;
     const std::vector<FieldDifference> differences = RecordDifferences(*rules, settings, module);
     differ = !differences.empty();
@@ -137,11 +147,8 @@ bool CompareModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
 bool ReadModule(ModuleSession& session, StderrSink& sink, const QString& file, QString& result,
                 QString& error) {
     SettingsSet settings;
-    QString text;
-    if (!runDriver(session, sink, RunKind::Reading, settings, text)) {
-        error = text;
+    if (!ReadSettings(session, sink, settings, error))
         return false;
-    }
     QString name = file;
     if (!SaveKVdef(name, settings)) {
         error = QStringLiteral("Failed: ") + name;

@@ -15,13 +15,21 @@ class StderrSink;
 bool LoadSettingsFile(const QString& file, qint32& typeCode, SettingsSet& settings, QString& error);
 
 // Programs `settings` from a file of module type `typeCode`; a file of another
-// family is refused with the text of CheckModType. With a backup folder the
-// module's settings are read and saved there first ("Backup: " and the path on
-// standard error); a backup that fails ends the run before anything is written.
-// The result is "Programmed".
+// family is refused with the text of CheckModType. The result is "Programmed".
+// `completed`, when given, receives the record as the driver completed it.
 bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
-                   const SettingsSet& settings, const QString& backupFolder, QString& result,
-                   QString& error);
+                   const SettingsSet& settings, QString& result, QString& error,
+                   SettingsSet* completed = nullptr);
+
+// Reads the module into `settings`; fields the model's reading order does not
+// restore keep the values they had.
+bool ReadSettings(ModuleSession& session, StderrSink& sink, SettingsSet& settings, QString& error);
+
+// Reads the module's settings and saves them into `folder` under the backup
+// name ("Backup: " and the path on standard error), before a write. A module of
+// another family than `typeCode` is refused with the text of CheckModType.
+bool BackUpModule(ModuleSession& session, StderrSink& sink, qint32 typeCode, const QString& folder,
+                  QString& error);
 
 // Reads the module (nothing is written) and lists the fields whose value the
 // settings window would show differently from the file's: one line

@@ -1,5 +1,6 @@
 #include "engine/module_connection.h"
 
+#include "engine/connection_advice.h"
 #include "engine/diagnostics.h"
 #include "model/codec.h"
 #include "model/module_ranges.h"
@@ -11,6 +12,8 @@ namespace kv {
 namespace {
 const QString hubTag = QStringLiteral("hub");
 constexpr qint32 LowestDefined = 16;  // addresses up to this are "not defined" for polling
+// A device node seen on this many checks in a row has settled (udev has set its permissions).
+constexpr int SettledSightings = 2;
 
 bool defined(double address) {
     return address > LowestDefined;
@@ -68,10 +71,10 @@ ModuleConnection::ModuleConnection(QObject* parent) : QObject(parent) {
     engine_.setHubReceiver(this);
     timer_.setInterval(StartUpIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &ModuleConnection::tick);
-    connect(&engine_, &RequestEngine::disconnectRequested, this, [this] {
-        QString error;
-        OpenCom(false, error);
-    });
+    connect(&engine_, &RequestEngine::disconnectRequested, this,
+            &ModuleConnection::onConnectionLost);
+    replugWatch_.setInterval(ReplugCheckMs);
+    connect(&replugWatch_, &QTimer::timeout, this, &ModuleConnection::checkReplugged);
     connect(&engine_, &RequestEngine::moduleSwapped, this, [this] {
         SetRegMap(RegAdd, NoModuleMap);
         emit moduleControlsChanged();
@@ -84,9 +87,18 @@ void ModuleConnection::startTimer(int intervalMs) {
     timer_.start();
 }
 
+void ModuleConnection::setRunInterval(int intervalMs) {
+    runIntervalMs_ = intervalMs;
+    if (engine_.state() != StateStartUp)
+        timer_.setInterval(intervalMs);
+}
+
 bool ModuleConnection::OpenCom(bool connect, QString& error) {
     Q_UNUSED(error);
     timer_.stop();
+    replugWatch_.stop();
+    setAdvice(QString());
+    setIdentifying(false);
     busy_ = true;
     // A new connection may meet another module: start from no family.
     SetRegMap(RegAdd, NoModuleMap);
@@ -96,13 +108,67 @@ bool ModuleConnection::OpenCom(bool connect, QString& error) {
     emit moduleControlsChanged();
     busy_ = false;
     if (connect) {
+        const KvSerialPort::PortPresence presence = KvSerialPort::PortPresenceNow(engine_.port());
+        if (presence.present || seenPort_ != engine_.port()) {
+            seenPort_ = engine_.port();
+            seen_ = presence;
+        }
         ShowStatus(QStringLiteral("COM Port Opened"));
-        startTimer(RunIntervalMs);
+        startTimer(runIntervalMs_);
     } else {
         ShowStatus(StatusText() + QStringLiteral(" >> COM closed"));
         emit waitBox(false, QString());
     }
     return true;
+}
+
+void ModuleConnection::onConnectionLost() {
+    const qint16 port = engine_.port();
+    const QString error = engine_.lastError();
+    const bool missing = engine_.lastPortFault() && error.startsWith(QLatin1Char('%'));
+    QString ignored;
+    OpenCom(false, ignored);
+    const KvSerialPort::PortPresence now = KvSerialPort::PortPresenceNow(port);
+    if (!missing || !reconnectWhenReplugged_ || now.path.isEmpty()) {
+        setAdvice(ConnectionAdvice(port, DeviceText(now), error));
+        return;
+    }
+    // Seen present before: it went away. Never seen: it was not plugged in yet.
+    setAdvice(seen_.present ? DeviceGoneAdvice(port, DeviceText(seen_))
+                            : ConnectionAdvice(port, DeviceText(now), error) +
+                                  QStringLiteral(" Connecting as soon as it appears."));
+    replugSightings_ = 0;
+    replugWatch_.start();
+}
+
+void ModuleConnection::checkReplugged() {
+    const KvSerialPort::PortPresence now = KvSerialPort::PortPresenceNow(engine_.port());
+    if (!KvSerialPort::SameDevice(seen_, now)) {
+        replugSightings_ = 0;
+        if (now.present)
+            setAdvice(OtherDeviceAdvice(engine_.port(), DeviceText(now)));
+        return;
+    }
+    if (++replugSightings_ < SettledSightings)
+        return;
+    QString ignored;
+    OpenCom(true, ignored);
+}
+
+void ModuleConnection::setAdvice(const QString& advice) {
+    if (advice == advice_)
+        return;
+    advice_ = advice;
+    if (!advice.isEmpty())
+        AddMessage(advice + QLatin1Char('\n'));
+    emit adviceChanged(advice);
+}
+
+void ModuleConnection::setIdentifying(bool underway) {
+    if (underway == identifying_)
+        return;
+    identifying_ = underway;
+    emit identificationChanged(underway);
 }
 
 void ModuleConnection::tick() {
@@ -174,6 +240,7 @@ void ModuleConnection::identify() {
     engine_.setState(StateRun);
     engine_.setLastState(StateRun);
     emit waitBox(true, QString());
+    setIdentifying(true);
     phase_ = PhaseModuleType;
     requestNext(RegAdd.Mod_Type);
 }
@@ -182,6 +249,7 @@ void ModuleConnection::onModuleType() {
     emit moduleTextChanged(DisplayModuleType(RegVal.Mod_Type));
     if (ModuleMap == UnknownModuleMap) {
         engine_.setState(StateUnknownModule);
+        setIdentifying(false);
         ShowStatus(QStringLiteral("Debug module"));
         return;
     }
@@ -237,6 +305,9 @@ void ModuleConnection::onRegisterUpdate(qint32 address) {
         return;
     }
     engine_.setState(StateRun);
+    seen_ = KvSerialPort::PortPresenceNow(engine_.port());
+    seenPort_ = engine_.port();
+    setIdentifying(false);
     ShowStatus(QStringLiteral("Run Mode"));
     emit moduleControlsChanged();
     emit runMode();
@@ -249,6 +320,7 @@ void ModuleConnection::requestNext(qint32 address) {
 }
 
 void ModuleConnection::failIdentification(const QString& text) {
+    setIdentifying(false);
     FailGeneral(QStringLiteral("Hub.cbGet"), hubTag, text);
 }
 

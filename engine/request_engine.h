@@ -90,6 +90,9 @@ public:
     void setLastState(qint32 state) { lastState_ = state; }
     qint16 retryCount() const { return retryCount_; }
     qint32 awaitedAddress() const { return awaitedAddress_; }
+    // The failure text of the last failed exchange, and whether it was a port fault.
+    QString lastError() const { return lastError_; }
+    bool lastPortFault() const { return lastPortFault_; }
     // Data field of the last reply handled.
     QByteArray lastReplyData() const { return lastReplyData_; }
     qint16 port() const { return port_; }

@@ -52,6 +52,15 @@ inline FieldSpec ChoiceField(const QString& key, const QString& group, const QSt
     return {key, FieldKind::Choice, group, caption, TextRule::Free, options, {}};
 }
 
+// A button that copies a pair of fields into another pair (the output range
+// into the signal limits), shown at the foot of the target fields' group.
+struct FieldCopy {
+    QString group;
+    QString caption;
+    QString fromZero, fromFull;
+    QString toZero, toFull;
+};
+
 // The values of a window's controls: texts as typed, and the selected index of
 // each list and choice (-1 when nothing is selected).
 struct FormValues {

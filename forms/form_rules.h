@@ -41,6 +41,8 @@ public:
 
     // Every field, in the order the window shows them.
     virtual std::vector<FieldSpec> fields() const = 0;
+    // The copy buttons beside the range fields.
+    virtual std::vector<FieldCopy> copies() const { return {}; }
     // The fields as they show for the present values; fields left out show
     // with their own caption and items.
     virtual FormView view(const FormValues& values) const = 0;

@@ -147,6 +147,15 @@ std::vector<FieldSpec> Kv720Form::fields() const {
     };
 }
 
+std::vector<FieldCopy> Kv720Form::copies() const {
+    return {
+        {QStringLiteral(" Engineering"), QStringLiteral("Copy the measured range"), InMin, InMax,
+         EngMin, EngMax},
+        {QStringLiteral(" Output"), QStringLiteral("Copy the range to the limits"), OutMin, OutMax,
+         LimMin, LimMax},
+    };
+}
+
 FormView Kv720Form::view(const FormValues& values) const {
     const qint32 type = inputTypeOf(values);
     const TypeFields shown = typeFields(type);

@@ -16,6 +16,7 @@ public:
     FormTools tools() const override { return {true, true, true}; }
 
     std::vector<FieldSpec> fields() const override;
+    std::vector<FieldCopy> copies() const override;
     FormView view(const FormValues& values) const override;
     void choiceChanged(const QString& key, FormValues& values) const override;
     bool show(const SettingsSet& record, FormValues& values, QString& message) const override;

@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev qt6-charts-dev libgl-dev xvfb xauth)
+# desktop-file-utils, libxml2-utils, man-db and shared-mime-info check and
+# register the installed desktop entry, file type and manual pages.
+packages=(cmake g++ make qt6-base-dev qt6-charts-dev libgl-dev xvfb xauth
+          desktop-file-utils libxml2-utils man-db shared-mime-info)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,7 @@
 #include "serial/port_path.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace kv::KvSerialPort {
@@ -38,6 +39,42 @@ QString PortDevicePath(qint16 port) {
             return QString::fromLatin1(range.prefix) + QString::number(port - range.first);
     }
     return {};
+}
+
+namespace {
+QString byIdName(const QString& device, const QString& byIdDirectory) {
+    QDirIterator names(byIdDirectory, QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+    while (names.hasNext()) {
+        const QFileInfo name(names.next());
+        if (name.canonicalFilePath() == device)
+            return name.fileName();
+    }
+    return {};
+}
+}  // namespace
+
+PortPresence PortPresenceNow(qint16 port, const QString& byIdDirectory) {
+    PortPresence presence;
+    presence.path = PortDevicePath(port);
+    if (presence.path.isEmpty())
+        return presence;
+    const QFileInfo info(presence.path);
+    if (info.isSymLink())
+        presence.linkTarget = info.symLinkTarget();
+    presence.present = info.exists();
+    if (presence.present)
+        presence.byId = byIdName(info.canonicalFilePath(), byIdDirectory);
+    return presence;
+}
+
+bool SameDevice(const PortPresence& before, const PortPresence& now) {
+    if (!now.present)
+        return false;
+    if (!before.byId.isEmpty())
+        return now.byId == before.byId;
+    if (!before.linkTarget.isEmpty())
+        return now.linkTarget == before.linkTarget;
+    return now.path == before.path;
 }
 
 }  // namespace kv::KvSerialPort

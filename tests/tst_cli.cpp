@@ -250,6 +250,15 @@ void TestCli::usageErrors_data() {
                            << "--port given twice";
     QTest::newRow("flag with a value")
         << QStringList{"--verbose=yes", "probe"} << "--verbose takes no value";
+    QTest::newRow("interval not offered") << QStringList{"--interval", "5", "identify"}
+                                          << "--interval must be 1, 10, 20, 40, 80, 160 or 500";
+    QTest::newRow("unknown filter")
+        << QStringList{"errors", "--filter", "3"} << "--filter must be all, nonzero, 1 or 2";
+    QTest::newRow("batch without report")
+        << QStringList{"batch", "a.kv7"} << "batch needs --report REPORT.csv";
+    QTest::newRow("batch of no modules")
+        << QStringList{"batch", "a.kv7", "--report", "r.csv", "--count", "0"}
+        << "--count needs a number of modules from 1 to 1000000";
 }
 
 void TestCli::usageErrors() {

@@ -10,6 +10,7 @@
 #include "tests/support/stored_properties.h"
 #include "ui/app/demo_module.h"
 #include "ui/common/colour_palette.h"
+#include "ui/common/document_launcher.h"
 #include "ui/common/settings_window.h"
 #include "ui/comset/frm_comset.h"
 #include "ui/comset/port_probe.h"
@@ -19,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -146,7 +148,7 @@ private slots:
     void unreadableFileOnCommandLine();
     void fileHandedOverWhileStartingUp();
     void fileHandedOverWhileConnected();
-    void missingUserGuide();
+    void userGuideOpensTheProgramsGuide();
     void pleaseWaitBox();
     void addDelayHoldsTheEngine();
     void debugPanelOptions();
@@ -160,6 +162,10 @@ private slots:
     void settingsWindowClosesOnRunMode();
     void demoReachesRunMode();
 
+public slots:
+    // Takes the documents the program hands to the desktop.
+    void openedUrl(const QUrl& url) { opened_ << url; }
+
 private:
     // Shows a main window not loaded yet.
     void create(std::unique_ptr<hub> window = std::make_unique<hub>());
@@ -171,6 +177,7 @@ private:
 
     QTemporaryDir settingsDir_;
     QTemporaryDir portDir_;
+    QList<QUrl> opened_;
     std::unique_ptr<hub> hub_;
     std::vector<FakeSettings*> made_;
 };
@@ -526,16 +533,24 @@ void TestHub::fileHandedOverWhileConnected() {
     QCOMPARE(StatusText(), file);
 }
 
-void TestHub::missingUserGuide() {
-    QVERIFY(start(true));
-    hub_->messageLog().clear();
-    command(*hub_, CmdUserGuide)->trigger();
-    const QString expected = QStringLiteral("file not found ") +
-                             QCoreApplication::applicationDirPath() +
-                             QStringLiteral("/KV705-DS41876-UserGuide-9.pdf");
-    QVERIFY2(hub_->messageLog().text().startsWith(expected), qPrintable(hub_->messageLog().text()));
-    QVERIFY2(StatusText().startsWith(expected), qPrintable(StatusText()));
+void TestHub::userGuideOpensTheProgramsGuide() {
+    QVERIFY(start(false));
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openedUrl");
+    QAction* userGuide = command(*hub_, CmdUserGuide);
+    QCOMPARE(userGuide->shortcut(), QKeySequence(Qt::Key_F1));
+    userGuide->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    // Without the adapter's guide beside the program, the program's own guide opens.
+    QCOMPARE(opened_.size(), 1);
+    const QString guide = opened_.at(0).toLocalFile();
+    QVERIFY2(guide.endsWith(QStringLiteral("/user-guide.html")) && QFileInfo::exists(guide),
+             qPrintable(guide));
+    QCOMPARE(StatusText(), guide);
     QVERIFY(!hub_->engine().reserved());
+
+    QString missing = QStringLiteral("/nowhere/KV705-DS41876-UserGuide-9.pdf");
+    QVERIFY(!ShellOpen(missing));
+    QCOMPARE(missing, QStringLiteral("file not found /nowhere/KV705-DS41876-UserGuide-9.pdf"));
 }
 
 void TestHub::pleaseWaitBox() {

@@ -83,7 +83,17 @@ private slots:
 void TestLivePanel::simulatedKv720ShowsItsMovingInput() {
     Bench bench(4);  // KV720-20: 0..100 % in, 4..20 mA out
     QVERIFY(!bench.panel.view().active);
-    QVERIFY(bench.reachRunMode());
+    // While identifying, no "??" or alarms from half-read registers.
+    bool identifying = false;
+    bool falseAlarm = false;
+    QVERIFY(bench.tickUntil([&] {
+        const LiveView& view = bench.panel.view();
+        identifying = identifying || view.identifying;
+        falseAlarm = falseAlarm || view.input.value.contains("??") ||
+                     view.input.low == Lamp::Alarm || !view.outputs[0].error.isEmpty();
+        return StatusText() == QLatin1String("Run Mode");
+    }));
+    QVERIFY(identifying && !falseAlarm);
     QVERIFY(bench.panel.view().active);
     QCOMPARE(bench.panel.view().identity.serial, QStringLiteral("200123"));
     QCOMPARE(bench.panel.view().identity.revision, QStringLiteral(" 2.003"));

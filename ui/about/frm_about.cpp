@@ -33,8 +33,8 @@ when it starts, unless it was started to open a file.</p>
 tab, ready to be written into a module.</td></tr>
 <tr><td><b>Read Module</b></td><td>Reads the settings of the connected module into a new
 tab. Wait for <i>Run Mode</i> before using it.</td></tr>
-<tr><td><b>User Guide</b></td><td>Opens the adapter's user guide (a PDF document next to
-the program).</td></tr>
+<tr><td><b>User Guide</b></td><td>Opens the user guide (also with F1): connecting, reading,
+writing, files, calibration, the command line and troubleshooting.</td></tr>
 <tr><td><b>Settings</b></td><td>Disconnects and opens the connection settings: COM port,
 adapter type and colour theme.</td></tr>
 <tr><td><b>Close Tab</b></td><td>Closes the settings tab you are looking at. This page

@@ -9,9 +9,12 @@
 #include "ui/common/colour_palette.h"
 #include "ui/hub/hub.h"
 #include "ui/live/live_panel.h"
+#include "ui/service/service_tools.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QIcon>
 
 #include <cstdio>
 #include <cstring>
@@ -56,6 +59,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(kv::SettingsApplication);
     QApplication::setApplicationVersion(QStringLiteral(KV700_VERSION));
+    // The desktop entry's name, so the desktop matches the windows to it.
+    QApplication::setDesktopFileName(QStringLiteral("kv700"));
+    QIcon icon;
+    for (QDirIterator sizes(QStringLiteral(":/icons"), QDirIterator::Subdirectories);
+         sizes.hasNext();)
+        if (const QString file = sizes.next(); file.endsWith(QLatin1String(".png")))
+            icon.addFile(file);
+    QApplication::setWindowIcon(icon);
 
     const kv::CommandLine command = kv::ParseCommandLine(app.arguments().mid(1));
     kv::SetDebugFlag(command.debug);
@@ -81,6 +92,7 @@ int main(int argc, char* argv[]) {
     }
 
     kv::hub mainWindow;
+    kv::InstallServiceTools(mainWindow);
     QObject::connect(&openFiles, &kv::OpenFilesServer::fileReceived, &mainWindow,
                      &kv::hub::ReceiveFile);
     auto* livePanel = new kv::LivePanel(mainWindow.connection());

@@ -67,6 +67,12 @@ void ApplyBaseColours(QWidget* window) {
     p.setColor(QPalette::ButtonText, c.text);
     p.setColor(QPalette::Highlight, c.highlight);
     p.setColor(QPalette::HighlightedText, c.white);
+    // Setting a role sets it for disabled controls too; give those back a greyed
+    // look so that an unavailable button does not look like a live one.
+    const QColor greyed(128, 128, 128);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, greyed);
+    p.setColor(QPalette::Disabled, QPalette::Button, c.lightPanel);
     window->setPalette(p);
 }
 

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -33,7 +34,8 @@ QColor labelColour(LabelColour colour) {
 
 }  // namespace
 
-FormBinder::FormBinder(const std::vector<FieldSpec>& fields, QWidget* page, QGridLayout* layout)
+FormBinder::FormBinder(const std::vector<FieldSpec>& fields, const std::vector<FieldCopy>& copies,
+                       QWidget* page, QGridLayout* layout)
     : QObject(page) {
     // Groups stack in columns, so a tall group never leaves a gap beside a short one.
     std::vector<QVBoxLayout*> columns;
@@ -104,8 +106,34 @@ FormBinder::FormBinder(const std::vector<FieldSpec>& fields, QWidget* page, QGri
         form->addRow(field.label, field.row);
         fields_.push_back(field);
     }
+    for (const FieldCopy& copy : copies) {
+        QFormLayout* form = groupLayout(copy.group);
+        auto* button = new QPushButton(copy.caption, form->parentWidget());
+        button->setObjectName(QStringLiteral("cmdCopy_") + copy.toZero);
+        connect(button, &QPushButton::clicked, this, [this, copy] { this->copy(copy); });
+        form->addRow(QString(), button);
+        copyButtons_.push_back(button);
+    }
     for (QVBoxLayout* column : columns)
         column->addStretch();
+}
+
+FormBinder::Bound* FormBinder::find(const QString& key) {
+    for (Bound& field : fields_)
+        if (field.spec.key == key)
+            return &field;
+    return nullptr;
+}
+
+void FormBinder::copy(const FieldCopy& copy) {
+    for (const auto& [from, to] :
+         {std::pair{copy.fromZero, copy.toZero}, {copy.fromFull, copy.toFull}}) {
+        Bound* source = find(from);
+        Bound* target = find(to);
+        if (source && target && source->text && target->text)
+            target->text->setText(source->text->text());
+    }
+    emit edited();
 }
 
 FormValues FormBinder::values() const {
@@ -193,6 +221,8 @@ void FormBinder::clearMarks() {
 void FormBinder::setEditable(bool editable) {
     for (const Bound& field : fields_)
         field.row->setEnabled(editable);
+    for (QWidget* button : copyButtons_)
+        button->setEnabled(editable);
 }
 
 QLabel* FormBinder::label(const QString& key) const {

@@ -24,7 +24,8 @@ class FormBinder : public QObject {
     Q_OBJECT
 public:
     // Builds one group box per group of fields into `page`, laid out in columns.
-    FormBinder(const std::vector<FieldSpec>& fields, QWidget* page, QGridLayout* layout);
+    FormBinder(const std::vector<FieldSpec>& fields, const std::vector<FieldCopy>& copies,
+               QWidget* page, QGridLayout* layout);
 
     FormValues values() const;
     // Shows values; lists take the items of view first.
@@ -56,8 +57,11 @@ private:
     };
     void setItems(Bound& field, const QStringList& items);
     void setChoice(const Bound& field, int index);
+    Bound* find(const QString& key);
+    void copy(const FieldCopy& copy);
 
     std::vector<Bound> fields_;
+    std::vector<QWidget*> copyButtons_;
     std::map<QString, LabelColour> colours_;
     bool updating_ = false;
 };

@@ -59,7 +59,7 @@ SettingsEditor::SettingsEditor(hub& owner, std::unique_ptr<FormRules> rules)
     auto* page = new QWidget(scroll);
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(4, 4, 4, 4);
-    form_ = new FormBinder(rules_->fields(), page, grid);
+    form_ = new FormBinder(rules_->fields(), rules_->copies(), page, grid);
     scroll->setWidget(page);
     layout->addWidget(scroll, 1);
 

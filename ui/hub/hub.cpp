@@ -96,15 +96,14 @@ hub::hub(QWidget* parent) : QMainWindow(parent) {
     labStatus_ = new QLabel(this);
     labStatus_->setObjectName(QStringLiteral("labStatus"));
     labStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long text must not widen the window; the tooltip holds it whole.
+    labStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(labStatus_, 1);
     barProgress_ = new QProgressBar(this);
     barProgress_->setObjectName(QStringLiteral("barProgress"));
     barProgress_->setMinimumWidth(220);
     barProgress_->hide();
     statusBar()->addPermanentWidget(barProgress_);
-    labConnection_ = new QLabel(this);
-    labConnection_->setObjectName(QStringLiteral("labConnection"));
-    statusBar()->addPermanentWidget(labConnection_);
     statusBar()->setSizeGripEnabled(true);
 
     waitBox_ = new PleaseWait(this);
@@ -119,6 +118,8 @@ hub::hub(QWidget* parent) : QMainWindow(parent) {
     connect(&connection_, &ModuleConnection::moduleControlsChanged, this,
             &hub::onModuleControlsChanged);
     connect(&connection_, &ModuleConnection::connectionChanged, this, &hub::showConnection);
+    connect(&connection_, &ModuleConnection::adviceChanged, this, &hub::showAdvice);
+    connection_.setReconnectWhenReplugged(true);
     SetModuleCaptionHandler([this](const QString& text) { showModuleCaption(text); });
 
     resize(1000, 720);
@@ -130,6 +131,9 @@ hub::~hub() {
     // While the engine still exists, so that each window leaves its callbacks behind.
     while (tabWindows_->count() > 0)
         delete tabWindows_->widget(0);
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && dynamic_cast<CallbackReceiver*>(child))
+            delete child;
 }
 
 void hub::buildToolBar() {
@@ -150,6 +154,7 @@ void hub::buildToolBar() {
         if (i == CmdUserGuide)
             bar->addSeparator();
     }
+    cmdProcess_[CmdUserGuide]->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 QWidget* hub::buildModuleBar() {
@@ -162,11 +167,18 @@ QWidget* hub::buildModuleBar() {
     font.setBold(true);
     labModule_->setFont(font);
 
+    // The connection in plain words; it wraps rather than cut off a long device name.
+    labConnection_ = new QLabel(moduleBar_);
+    labConnection_->setObjectName(QStringLiteral("labConnection"));
+    labConnection_->setWordWrap(true);
+    labConnection_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     optConnect_ = new QButtonGroup(this);
     auto* layout = new QHBoxLayout(moduleBar_);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(16);
-    layout->addWidget(labModule_, 1);
+    layout->addWidget(labModule_);
+    layout->addWidget(labConnection_, 1);
     const char* const captions[] = {"Close COM", "Connect to module"};
     for (int i : {OptConnect, OptCloseCom}) {
         auto* option = new QRadioButton(QString::fromLatin1(captions[i]), moduleBar_);
@@ -406,11 +418,12 @@ void hub::AddDelay(float seconds, const QString& text) {
     wait.exec();
     if (running)
         connection_.startTimer(engine().state() == StateStartUp ? StartUpIntervalMs
-                                                                : RunIntervalMs);
+                                                                : connection_.runInterval());
 }
 
 void hub::showStatus(const QString& text) {
     labStatus_->setText(text);
+    labStatus_->setToolTip(text);
     if (comSet_)
         comSet_->AddMessage(text);
     if (waitBox_->isVisible())
@@ -435,12 +448,26 @@ void hub::showConnection(bool connected) {
     QString text;
     if (connected)
         text = QStringLiteral("COM%1, %2").arg(engine().port()).arg(adapterName);
+    else if (!connection_.advice().isEmpty())
+        text = connection_.advice();
     else if (engine().port() <= 0)
         text = QStringLiteral("No COM port chosen: press Settings");
     else
         text = QStringLiteral("Not connected (COM%1, %2)").arg(engine().port()).arg(adapterName);
     labConnection_->setText(
         connectionNote_.isEmpty() ? text : connectionNote_ + QStringLiteral(" - ") + text);
+}
+
+void hub::showAdvice(const QString& advice) {
+    showConnection(engine().connected());
+    if (advice.isEmpty())
+        return;
+    // The plain words go beside the status text that the failure left.
+    const QString text = log_.status() + QStringLiteral("  |  ") + advice;
+    labStatus_->setText(text);
+    labStatus_->setToolTip(text);
+    if (comSet_)
+        comSet_->AddMessage(text);
 }
 
 void hub::ChangeColourTheme(int theme) {

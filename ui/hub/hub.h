@@ -50,8 +50,6 @@ enum ConnectOption { OptCloseCom = 0, OptConnect = 1 };
 // Debug-panel service buttons.
 enum ServiceTool { ToolTrimValues = 0, ToolTrimWild = 1, ToolTester = 2 };
 
-constexpr auto UserGuideName = "KV705-DS41876-UserGuide-9.pdf";
-
 inline const QString HubTag = QStringLiteral("hub");
 
 // The register maps of the module families, each with its settings window class.
@@ -167,6 +165,7 @@ private:
     void showModuleCaption(const QString& text);
     void onModuleControlsChanged();
     void showConnection(bool connected);
+    void showAdvice(const QString& advice);
     int tabIndexOf(const QString& tag) const;
     void setCurrentTab(int index);
 

@@ -2,6 +2,7 @@
 #include "ui/hub/hub.h"
 
 #include "engine/diagnostics.h"
+#include "files/user_guide.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
 #include "ui/common/document_launcher.h"
@@ -67,13 +68,14 @@ void hub::readModuleIntoTab() {
 }
 
 void hub::openUserGuide() {
-    const QString path =
-        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(UserGuideName);
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString path = UserGuidePath(programDir, ProgramGuideFolders(programDir));
     QString result = path;
     if (ShellOpen(result)) {
         ShowStatus(path);
     } else {
-        ShowStatus(result + QStringLiteral(" - the user guide belongs in the program's folder."));
+        ShowStatus(result + QStringLiteral("  |  The user guide is not installed: reinstall the "
+                                           "program or open doc/user-guide.html of its source."));
         AddMessage(result);
     }
     engine().setReserved(false);

@@ -20,6 +20,8 @@ PleaseWait::PleaseWait(QWidget* owner)
     setObjectName(QStringLiteral("PleaseWait"));
     setWindowTitle(QStringLiteral("Please Wait"));
     setModal(false);
+    // A notice only: the main window keeps the keyboard (F1 and the other shortcuts).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     labMessage_->setObjectName(QStringLiteral("labMessage"));
     labMessage_->setText(QStringLiteral(". . ."));
     labMessage_->setAlignment(Qt::AlignCenter);

@@ -44,6 +44,7 @@ qint32 InputReadingLimit(int map) {
 
 void ShowModuleControls(LiveView& view, int map) {
     view.map = map;
+    view.identifying = false;
     view.input = InputView{};
     view.input.heading = QStringLiteral("Input  ");
     for (OutputView& output : view.outputs)
@@ -66,6 +67,13 @@ void ShowModuleControls(LiveView& view, int map) {
         const QString none = QStringLiteral("-");
         view.identity = {none, none, none, none};
     }
+}
+
+void ShowIdentifying(LiveView& view) {
+    ShowModuleControls(view, NoModuleMap);
+    view.identifying = true;
+    view.input.value = QStringLiteral("Identifying\u2026");
+    view.input.summary = QStringLiteral("Reading the module's ranges and registers.");
 }
 
 void ShowRemote(LiveView& view, int channel, bool show) {
@@ -113,7 +121,7 @@ void KV700Display(LiveView& view, const LiveSource& source, qint32 address) {
         view.identity.temperature = QString::number(val.Int_Temp);
     } else if (address == add.Resp1) {
         view.input.response = val.Resp1 < 1 ? QStringLiteral("Fast") : QStringLiteral("Slow");
-    } else if (address == add.Input_Reading && source.map > 0) {
+    } else if (address == add.Input_Reading && source.map > 0 && source.map == view.map) {
         // The error text belongs to the reading: it is rebuilt with each
         // redraw and stays while its cause lasts.
         view.input.error.clear();

@@ -17,8 +17,13 @@ qint32 InputReadingLimit(int map);
 // error text.
 void ShowModuleControls(LiveView& view, int map);
 
+// The module is being identified: an inactive panel that says so, with no
+// values and no alarms until ShowModuleControls lays it out for the family.
+void ShowIdentifying(LiveView& view);
+
 // The entry point after a register reply was stored at `address`: identity
-// values, the response flag, and on Input_Reading the redraw of the family.
+// values, the response flag, and on Input_Reading the redraw of the family,
+// once the view is laid out for it (before, the records are only half read).
 void KV700Display(LiveView& view, const LiveSource& source, qint32 address);
 
 // Input range indicators: "Input Low" below 2, "Input Hi" above `limit`,

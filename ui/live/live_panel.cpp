@@ -95,10 +95,12 @@ QHBoxLayout* headingRow(QLabel* title, std::initializer_list<QWidget*> right) {
     return row;
 }
 
-// Module texts separate lines with CRLF.
+// Module texts separate lines with CRLF. A narrow card wraps a long line
+// before "Action:", never between it and its value.
 QString shown(const QString& text) {
     QString lines = text;
-    return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QStringLiteral("Action: "), QStringLiteral("Action:\u00A0"));
 }
 
 QString rgb(const QColor& colour) {
@@ -139,6 +141,15 @@ LivePanel::LivePanel(ModuleConnection& connection, QWidget* parent)
     connect(&connection.engine(), &RequestEngine::registerStored, this, &LivePanel::KV700Display);
     connect(&connection, &ModuleConnection::moduleControlsChanged, this,
             [this] { ShowModuleControls(ModuleMap); });
+    connect(&connection, &ModuleConnection::identificationChanged, this, [this](bool underway) {
+        if (!underway) {
+            ShowModuleControls(ModuleMap);
+            return;
+        }
+        kv::ShowIdentifying(view_);
+        applyStyle();
+        render();
+    });
 
     ShowModuleControls(ModuleMap);
     SetColour(colours_);
@@ -337,7 +348,11 @@ void LivePanel::render() {
     }
 
     const IdentityView& id = view_.identity;
-    const QString values[] = {id.serial, id.revision.trimmed(), id.busId, id.temperature};
+    bool measured = false;
+    id.temperature.toInt(&measured);
+    const QString temperature =
+        measured ? id.temperature + QStringLiteral(" \u00B0C") : id.temperature;
+    const QString values[] = {id.serial, id.revision.trimmed(), id.busId, temperature};
     for (int row = 0; row < 4; ++row)
         labValue_[row]->setText(values[row]);
 }

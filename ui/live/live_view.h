@@ -60,7 +60,8 @@ struct IdentityView {
 
 struct LiveView {
     int map = NoModuleMap;
-    bool active = false;  // false: the panels take the theme's inactive colour
+    bool active = false;       // false: the panels take the theme's inactive colour
+    bool identifying = false;  // the module's ranges and registers are still being read
     InputView input;
     std::array<OutputView, 2> outputs;
     IdentityView identity;

@@ -1,0 +1,106 @@
+#include "service/bench_report.h"
+
+#include "files/file_locations.h"
+#include "files/kv7_fields.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <variant>
+
+namespace kv {
+
+namespace {
+
+bool describesModule(const char* key) {
+    return qstrcmp(key, "SerialNumb") == 0 || qstrcmp(key, "SoftwarRev") == 0;
+}
+
+QString csvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString countText(int count) {
+    return count < 0 ? QString() : QString::number(count);
+}
+
+}  // namespace
+
+QStringList DifferingFields(const SettingsSet& expected, const SettingsSet& actual) {
+    QStringList keys;
+    for (const Kv7Field& field : Kv7Fields) {
+        if (describesModule(field.key))
+            continue;
+        const bool same = std::visit(
+            [&](auto member) { return expected.*member == actual.*member; }, field.member);
+        if (!same)
+            keys << QLatin1String(field.key);
+    }
+    for (const Kv7Table& table : Kv7Tables)
+        for (int point = 0; point < table.points; ++point)
+            if (table.constData(expected)[point] != table.constData(actual)[point])
+                keys << Kv7TableKey(table, point);
+    return keys;
+}
+
+void JudgeReadBack(BenchRow& row, const QStringList& differing) {
+    constexpr int NamedFields = 5;
+    row.differing = int(differing.size());
+    row.pass = differing.isEmpty();
+    if (row.pass)
+        return;
+    row.failure = QStringLiteral("%1 field(s) differ: ").arg(differing.size()) +
+                  differing.mid(0, NamedFields).join(QStringLiteral(", ")) +
+                  (differing.size() > NamedFields ? QStringLiteral(", ...") : QString());
+}
+
+QString BenchCsvHeader() {
+    return QStringLiteral("time,port,model,serial,revision,result,differing fields,"
+                          "largest calibration error,failure\n");
+}
+
+QString BenchCsvLine(const BenchRow& row) {
+    const QStringList fields{
+        row.time.toString(Qt::ISODate),
+        csvField(row.port),
+        csvField(row.model),
+        QString::number(row.serial),
+        csvField(row.revision),
+        row.pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"),
+        countText(row.differing),
+        countText(row.largestError),
+        csvField(row.failure),
+    };
+    return fields.join(QLatin1Char(',')) + QLatin1Char('\n');
+}
+
+bool AppendBenchRow(const QString& reportPath, const BenchRow& row, QString& error) {
+    QFile file(reportPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        error = reportPath + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    const QByteArray bytes =
+        ((file.size() == 0 ? BenchCsvHeader() : QString()) + BenchCsvLine(row)).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        error = reportPath + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString BackupPath(const QString& folder, const QString& modelText, qint32 serial) {
+    const QString stem =
+        QDir(folder).filePath(FileNameSafe(modelText + QLatin1Char('-') + QString::number(serial)));
+    QString path = stem + QStringLiteral(".kv7");
+    for (int copy = 2; QFile::exists(path); ++copy)
+        path = stem + QStringLiteral("-%1.kv7").arg(copy);
+    return path;
+}
+
+}  // namespace kv

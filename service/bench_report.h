@@ -1,0 +1,45 @@
+#pragma once
+// The unattended production bench: how a programmed module's read-back is
+// compared with its file, and the report row each module leaves behind.
+
+#include "model/settings_set.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace kv {
+
+// The file keys of the fields that differ. The serial number and the firmware
+// revision describe the module, not its settings, and are not compared.
+QStringList DifferingFields(const SettingsSet& expected, const SettingsSet& actual);
+
+// One module's line of the report.
+struct BenchRow {
+    QDateTime time;
+    QString port;
+    QString model;
+    qint32 serial = 0;
+    QString revision;
+    bool pass = false;
+    int differing = -1;     // -1: not compared
+    int largestError = -1;  // -1: not read
+    QString failure;
+};
+
+// The verdict of a module programmed and read back: PASS when no field
+// differs, otherwise FAIL naming the first differing fields.
+void JudgeReadBack(BenchRow& row, const QStringList& differing);
+
+QString BenchCsvHeader();
+QString BenchCsvLine(const BenchRow& row);
+
+// Appends the row (and the header to a new or empty report) in one write,
+// flushed at once, so a report never holds half a row.
+bool AppendBenchRow(const QString& reportPath, const BenchRow& row, QString& error);
+
+// Where --backup keeps a module's settings before it is programmed: the model
+// text and serial number, and a number when that file exists already.
+QString BackupPath(const QString& folder, const QString& modelText, qint32 serial);
+
+}  // namespace kv
