@@ -21,8 +21,9 @@ const CommandRow commandRows[] = {
     {"probe", Command::Probe, 0, {}},
     {"identify", Command::Identify, 0, {}},
     {"read", Command::Read, 0, {"--out"}},
-    {"program", Command::Program, 1, {}},
+    {"program", Command::Program, 1, {"--backup"}},
     {"check", Command::Check, 1, {}},
+    {"compare", Command::Compare, 1, {}},
     {"regs", Command::Regs, 0, {}},
     {"get", Command::Get, 1, {"--id"}},
     {"set", Command::Set, 2, {"--float"}},
@@ -204,7 +205,17 @@ bool readCommandWords(const CommandRow& row, const QStringList& words,
         }
         return true;
     case Command::Program:
+        if (options.contains(QStringLiteral("--backup"))) {
+            request.backup = options.value(QStringLiteral("--backup"));
+            if (request.backup.isEmpty()) {
+                error = QStringLiteral("--backup needs a folder");
+                return false;
+            }
+        }
+        request.file = words.at(0);
+        return true;
     case Command::Check:
+    case Command::Compare:
         request.file = words.at(0);
         return true;
     case Command::Errors:
@@ -303,8 +314,12 @@ QString UsageText() {
         "  probe                      list COM1..COM30 as the connection settings do\n"
         "  identify                   print model text, serial number, revision, bus ID\n"
         "  read --out FILE.kv7        read the module's settings and save them\n"
-        "  program FILE.kv7           check a settings file as the window would, then program it\n"
+        "  program FILE.kv7 [--backup DIR]\n"
+        "                             check a settings file as the window would, then program it;\n"
+        "                             with --backup, first save the module's settings into DIR\n"
         "  check FILE.kv7             only check a settings file as the window's Write would\n"
+        "  compare FILE.kv7           read the module (nothing is written) and print each field\n"
+        "                             that differs: FIELD<TAB>file value<TAB>module value\n"
         "  regs                       read every register of the map: Add, Value, Description\n"
         "  get ADDR [--id N]          read one register: its data field and its value\n"
         "  set ADDR VALUE [--float]   write one register, read it back and print it\n"
@@ -331,8 +346,8 @@ QString UsageText() {
         "Without --port or --device the port is the one the program last connected to (COM1 if\n"
         "none is stored); without --adapter the adapter type likewise (0 if none is stored).\n"
         "Results go to standard output, progress and failures to standard error.\n"
-        "Exit status: 0 success, 1 the operation failed (batch: a module failed), 2 usage "
-        "error.\n");
+        "Exit status: 0 success (compare: no field differs), 1 the operation failed (batch: a\n"
+        "module failed), 2 usage error, 3 compare found fields that differ.\n");
 }
 
 }  // namespace kv::cli

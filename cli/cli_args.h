@@ -20,6 +20,7 @@ enum class Command {
     Read,
     Program,
     Check,
+    Compare,
     Regs,
     Get,
     Set,
@@ -37,15 +38,15 @@ struct CliRequest {
     std::optional<qint16> adapter;       // --adapter
     bool verbose = false;                // --verbose: the message log and the tick count on stderr
     int interval = DefaultPollInterval;  // --interval: the engine's timer interval in ms
-    QString file;                        // read --out FILE, program FILE, check FILE, batch FILE
-    qint32 address = 0;                  // get, set
-    qint16 busId = DefaultBusId;         // get --id
-    double value = 0;                    // set
-    bool asFloat = false;                // set --float
+    QString file;        // read --out FILE, program FILE, check FILE, compare FILE, batch FILE
+    qint32 address = 0;  // get, set
+    qint16 busId = DefaultBusId;            // get --id
+    double value = 0;                       // set
+    bool asFloat = false;                   // set --float
     ErrorFilter filter = ErrorFilter::All;  // errors --filter
     QString report;                         // batch --report
     int count = 0;                          // batch --count; 0 runs until stopped
-    QString backup;                         // batch --backup
+    QString backup;                         // program, batch --backup
 };
 
 struct ParseOutcome {

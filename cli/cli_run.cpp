@@ -21,8 +21,9 @@ struct Context {
     const CliRequest& request;
     const PortChoice& port;
     StderrSink& sink;
-    qint32 fileType = 0;  // program: the loaded file's module type and settings
+    qint32 fileType = 0;  // program, check, compare: the loaded file's module type and settings
     SettingsSet fileSettings;
+    bool differ = false;  // compare: the module holds something else
 };
 
 bool help(Context&, QString& result, QString&) {
@@ -73,6 +74,10 @@ bool loadCheckedFile(Context& context, QString& error) {
            CheckSettingsForWrite(context.fileType, context.fileSettings, error);
 }
 
+bool loadFile(Context& context, QString& error) {
+    return LoadSettingsFile(context.request.file, context.fileType, context.fileSettings, error);
+}
+
 bool check(Context& context, QString& result, QString&) {
     result = ModelText(context.fileType, -1) + QStringLiteral(" OK\n");
     return true;
@@ -84,8 +89,15 @@ bool batch(Context& context, QString& result, QString& error) {
 }
 
 bool program(Context& context, ModuleSession& session, QString& result, QString& error) {
-    return ProgramModule(session, context.sink, context.fileType, context.fileSettings, result,
+    return (context.request.backup.isEmpty() ||
+            BackUpModule(session, context.sink, context.fileType, context.request.backup, error)) &&
+           ProgramModule(session, context.sink, context.fileType, context.fileSettings, result,
                          error);
+}
+
+bool compare(Context& context, ModuleSession& session, QString& result, QString& error) {
+    return CompareModule(session, context.sink, context.fileType, context.fileSettings, result,
+                         context.differ, error);
 }
 
 bool read(Context& context, ModuleSession& session, QString& result, QString& error) {
@@ -116,6 +128,7 @@ const CommandRun commandRuns[] = {
     {Command::Read,     nullptr,  read,     nullptr},
     {Command::Program,  nullptr,  program,  loadCheckedFile},
     {Command::Check,    check,    nullptr,  loadCheckedFile, false},
+    {Command::Compare,  nullptr,  compare,  loadFile},
     {Command::Errors,   nullptr,  errors,   nullptr},
     {Command::Batch,    batch,    nullptr,  loadCheckedFile},
 };
@@ -150,7 +163,7 @@ int RunCommand(const CliRequest& request) {
     PortChoice port;
     QString result;
     QString error;
-    Context context{request, port, sink, 0, {}};
+    Context context{request, port, sink, 0, {}, false};
     const CommandRun& run = runFor(request.command);
     bool ok = (!run.before || run.before(context, error)) &&
               (!run.usesPort || port.resolve(request, error));
@@ -167,7 +180,7 @@ int RunCommand(const CliRequest& request) {
         return ExitFailure;
     }
     PrintResult(result);
-    return ExitSuccess;
+    return context.differ ? ExitDiffer : ExitSuccess;
 }
 
 }  // namespace kv::cli

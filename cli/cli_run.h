@@ -6,7 +6,7 @@
 
 namespace kv::cli {
 
-enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2 };
+enum ExitStatus { ExitSuccess = 0, ExitFailure = 1, ExitUsage = 2, ExitDiffer = 3 };
 
 int RunCommand(const CliRequest& request);
 

@@ -5,9 +5,14 @@
 #include "drivers/driver_list.h"
 #include "drivers/module_run.h"
 #include "files/kv7_file.h"
+#include "files/module_backup.h"
+#include "forms/form_rules.h"
+#include "forms/settings_compare.h"
 #include "model/codec.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
+
+#include <QDateTime>
 
 namespace kv::cli {
 
@@ -100,6 +105,43 @@ bool ProgramModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
 
 bool ReadSettings(ModuleSession& session, StderrSink& sink, SettingsSet& settings, QString& error) {
     return runDriver(session, sink, RunKind::Reading, settings, error);
+}
+
+bool BackUpModule(ModuleSession& session, StderrSink& sink, qint32 typeCode, const QString& folder,
+                  QString& error) {
+    if (!CheckModType(typeCode, ModuleMap, error))
+        return false;
+    SettingsSet module;
+    QString path;
+    if (!ReadSettings(session, sink, module, error) ||
+        !SaveBackup(folder, ModelText(RegVal.Mod_Type, RegVal.TypInput), module,
+                    QDateTime::currentDateTime(), path)) {
+        error = QStringLiteral("Backup failed, nothing was written: ") +
+                (path.isEmpty() ? error : path);
+        return false;
+    }
+    sink.notice(QStringLiteral("Backup: ") + path);
+    return true;
+}
+
+bool CompareModule(ModuleSession& session, StderrSink& sink, qint32 typeCode,
+                   const SettingsSet& settings, QString& result, bool& differ, QString& error) {
+    const std::unique_ptr<FormRules> rules = FormRulesFor(GetModMap(typeCode));
+    if (!rules) {
+        error = ModelText(typeCode, -1) + QStringLiteral(" has no settings window to compare with");
+        return false;
+    }
+    if (!CheckModType(typeCode, ModuleMap, error))
+        return false;
+    // Read into a copy of the file's record: what the reading run does not
+    // restore stays the file's and never differs.
+    SettingsSet module = settings;
+    if (!ReadSettings(session, sink, module, error))
+        return false;
+    const std::vector<FieldDifference> differences = RecordDifferences(*rules, settings, module);
+    differ = !differences.empty();
+    result = DifferenceLines(differences);
+    return true;
 }
 
 bool ReadModule(ModuleSession& session, StderrSink& sink, const QString& file, QString& result,

@@ -51,13 +51,15 @@ void decodeInputOptions(SettingsSet& settings) {
     settings.DirecrReve = bit(flags, Kv720ReverseBit);
     settings.Inp1BurnOut =
         !TestBit(flags, Kv720BurnOutBit) ? 0 : (TestBit(flags, Kv720BurnOutDownBit) ? 2 : 1);
-    const bool untrimmed = RegVal.Orig_FlagA == RegVal.Flag_A &&
-                           RegVal.Gain_Factor == Kv720UntrimmedGain &&
-                           RegVal.Usr_In1_Z == RegVal.Orig_OS_PWM;
-    settings.MinorTrim = untrimmed ? 0 : 1;
+    settings.MinorTrim = Kv720MinorTrimmed() ? 1 : 0;
 }
 
 }  // namespace
+
+bool Kv720MinorTrimmed() {
+    return RegVal.Orig_FlagA != RegVal.Flag_A || RegVal.Gain_Factor != Kv720UntrimmedGain ||
+           RegVal.Usr_In1_Z != RegVal.Orig_OS_PWM;
+}
 
 void Kv720DecodeRead(SettingsSet& settings, DriverWork& work) {
     settings.ModTypeSet = RegVal.Mod_Type;

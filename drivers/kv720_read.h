@@ -9,4 +9,8 @@ namespace kv {
 
 void Kv720DecodeRead(SettingsSet& settings, DriverWork& work);
 
+// Whether the registers read back (RegVal) show a minor trim made since the
+// module was programmed.
+bool Kv720MinorTrimmed();
+
 }  // namespace kv

@@ -54,6 +54,26 @@ void SaveProperty(const QString& key, qint16 value) {
     PropertyStore().settings.setValue(key, QString::number(value));
 }
 
+bool BackupBeforeWrite() {
+    const auto text = storedText(KeyBackupBeforeWrite);
+    return !text || asShort(*text).value_or(1) != 0;
+}
+
+void SetBackupBeforeWrite(bool on) {
+    PropertyStore().settings.setValue(KeyBackupBeforeWrite, QString::number(on ? 1 : 0));
+}
+
+QStringList RecentFiles() {
+    return PropertyStore().settings.value(KeyRecentFiles).toStringList().mid(0, RecentFileCount);
+}
+
+void AddRecentFile(const QString& path) {
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    PropertyStore().settings.setValue(KeyRecentFiles, files.mid(0, RecentFileCount));
+}
+
 void SetConnectionPropertiesFrozen(bool frozen) {
     connectionFrozen = frozen;
 }

@@ -41,25 +41,6 @@ void applyMarks(const QString& zeroKey, const QString& fullKey, const LabelMarks
         check.mark(fullKey, marks.second);
 }
 
-// One user zero/full pair against a range row; the record takes the numbers.
-bool checkPair(const RangeTable& table, int row, const QString& zeroKey, const QString& fullKey,
-               const QString& prefix, const FormValues& values, float& zero, float& full,
-               FormCheck& check) {
-    UserRange range;
-    QString message;
-    LabelMarks marks;
-    const bool ok = UserRangeCheck(table, row, values.text(zeroKey), values.text(fullKey), range,
-                                   message, marks);
-    applyMarks(zeroKey, fullKey, marks, check);
-    if (!ok) {
-        check.message = prefix + message;
-        return false;
-    }
-    zero = range.zero;
-    full = range.full;
-    return true;
-}
-
 }  // namespace
 
 const OutputFields Output1Fields = {&SettingsSet::Out1RngTyp, &SettingsSet::Out1EngZro,
@@ -116,20 +97,38 @@ bool CheckFieldLimits(const FieldSpec& field, const FormValues& values, double m
     return true;
 }
 
+bool CheckUserPair(const RangeTable& table, int row, const QString& zeroKey, const QString& fullKey,
+                   const QString& prefix, const FormValues& values, float& zero, float& full,
+                   FormCheck& check) {
+    UserRange range;
+    QString message;
+    LabelMarks marks;
+    const bool ok = UserRangeCheck(table, row, values.text(zeroKey), values.text(fullKey), range,
+                                   message, marks);
+    applyMarks(zeroKey, fullKey, marks, check);
+    if (!ok) {
+        check.message = prefix + message;
+        return false;
+    }
+    zero = range.zero;
+    full = range.full;
+    return true;
+}
+
 bool CheckOutput(const RangeTable& table, const OutputKeys& keys, const OutputFields& fields,
                  bool limitsOn, const QString& rangePrefix, const QString& limitPrefix,
                  FormValues& values, SettingsSet& record, FormCheck& check) {
     const int row = values.choice(keys.range) + 1;
     record.*fields.range = row;
-    if (!checkPair(table, row, keys.zero, keys.full, rangePrefix, values, record.*fields.zero,
-                   record.*fields.full, check))
+    if (!CheckUserPair(table, row, keys.zero, keys.full, rangePrefix, values, record.*fields.zero,
+                       record.*fields.full, check))
         return false;
     if (!limitsOn) {
         values.texts[keys.limitZero] = values.text(keys.zero);
         values.texts[keys.limitFull] = values.text(keys.full);
     }
-    return checkPair(table, row, keys.limitZero, keys.limitFull, limitPrefix, values,
-                     record.*fields.limitZero, record.*fields.limitFull, check);
+    return CheckUserPair(table, row, keys.limitZero, keys.limitFull, limitPrefix, values,
+                         record.*fields.limitZero, record.*fields.limitFull, check);
 }
 
 QStringList RangeListItems(const RangeTable& table) {

@@ -31,6 +31,13 @@ bool CheckListsSelected(const std::vector<FieldSpec>& fields, const QStringList&
 bool CheckFieldLimits(const FieldSpec& field, const FormValues& values, double minimum,
                       double maximum, FormCheck& check);
 
+// A user zero/full pair (the texts of zeroKey and fullKey) against row `row` of
+// a range table, with the check's message prefixed and its label marks; on
+// success zero and full take the numbers.
+bool CheckUserPair(const RangeTable& table, int row, const QString& zeroKey, const QString& fullKey,
+                   const QString& prefix, const FormValues& values, float& zero, float& full,
+                   FormCheck& check);
+
 // The fields of one output: its range list and the keys of its four texts.
 struct OutputKeys {
     QString range;  // list: index + 1 is the record's range

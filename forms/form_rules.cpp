@@ -2,6 +2,8 @@
 
 #include "drivers/driver_list.h"
 #include "files/file_locations.h"
+#include "forms/kv7146v1_form.h"
+#include "forms/kv7146v2_form.h"
 #include "forms/kv718_form.h"
 #include "forms/kv720_form.h"
 #include "forms/kv760_form.h"
@@ -21,10 +23,25 @@ QString FormRules::proposedFileName(const SettingsSet& record) const {
     return ProposedSaveName(ModelText(record.ModTypeSet, subType), record.FileName);
 }
 
+bool FormRules::tableRequest(const FormValues& values, const SettingsSet& record,
+                             TableRequest& request, QString& message) const {
+    Q_UNUSED(values);
+    Q_UNUSED(record);
+    Q_UNUSED(request);
+    message = QStringLiteral("? Range Type");
+    return false;
+}
+
 std::unique_ptr<FormRules> FormRulesFor(int map) {
     switch (map) {
+    case Kv714v1Map:
+    case Kv716v1Map:
+        return std::make_unique<Kv7146v1Form>(map);
     case 3:
         return std::make_unique<Kv720Form>();
+    case Kv714v2Map:
+    case Kv716v2Map:
+        return std::make_unique<Kv7146v2Form>(map);
     case Kv760Map:
         return std::make_unique<Kv760Form>();
     case Kv718AMap:

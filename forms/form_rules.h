@@ -6,6 +6,7 @@
 // checks on a settings file.
 
 #include "forms/form.h"
+#include "forms/form_tools.h"
 #include "model/settings_set.h"
 
 #include <QString>
@@ -62,6 +63,18 @@ public:
     virtual bool update(FormValues& values, SettingsSet& record, FormCheck& check) const = 0;
     // The name "Save to File" proposes.
     virtual QString proposedFileName(const SettingsSet& record) const;
+    // What a failed save shows; reason names the file and why it failed.
+    virtual QString saveFailedText(const QString& reason) const {
+        return QStringLiteral("Failed: ") + reason;
+    }
+
+    // The table editor for the present fields and the record's table; false
+    // with the reason ("? Range Type") when the fields allow none.
+    virtual bool tableRequest(const FormValues& values, const SettingsSet& record,
+                              TableRequest& request, QString& message) const;
+    virtual EngCalKeys engCalKeys() const { return {}; }
+    // A minor trim has been read back into RegVal: the fields that show it.
+    virtual void minorTrimmed(FormValues& values) const { Q_UNUSED(values); }
 
 protected:
     explicit FormRules(int map) : map_(map) {}

@@ -3,6 +3,7 @@
 #include "drivers/kv718_input.h"
 #include "forms/form_checks.h"
 #include "forms/form_numbers.h"
+#include "forms/measured_table.h"
 #include "model/module_ranges.h"
 
 namespace kv {
@@ -233,6 +234,21 @@ bool Kv718Form::update(FormValues& values, SettingsSet& record, FormCheck& check
     return CheckOutput(outputTable(), outputKeys, Output1Fields, record.UserLmtEna != 0,
                        QStringLiteral("Output "), QStringLiteral("Signal limit "), values, record,
                        check);
+}
+
+bool Kv718Form::tableRequest(const FormValues& values, const SettingsSet& record,
+                             TableRequest& request, QString& message) const {
+    const QString unit = unitItems(values).value(values.choice(Unit));
+    if (unit.isEmpty()) {
+        message = QStringLiteral("? Range Type");
+        return false;
+    }
+    return MeasuredTableRequest(*this, values, record, engCalKeys(), EngUnit, unit, request,
+                                message);
+}
+
+EngCalKeys Kv718Form::engCalKeys() const {
+    return {InMin, InMax, EngMin, EngMax};
 }
 
 }  // namespace kv

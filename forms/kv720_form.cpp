@@ -1,7 +1,9 @@
 #include "forms/kv720_form.h"
 
 #include "drivers/kv720_codes.h"
+#include "drivers/kv720_read.h"
 #include "forms/form_checks.h"
+#include "model/linearisation.h"
 #include "model/module_ranges.h"
 
 namespace kv {
@@ -264,6 +266,51 @@ bool Kv720Form::update(FormValues& values, SettingsSet& record, FormCheck& check
     return CheckOutput(outputTable(), outputKeys, Output1Fields, record.UserLmtEna != 0,
                        QStringLiteral("Output "), QStringLiteral("Signal limit "), values, record,
                        check);
+}
+
+bool Kv720Form::tableRequest(const FormValues& values, const SettingsSet& record,
+                             TableRequest& request, QString& message) const {
+    const qint32 type = inputTypeOf(values);
+    if (type < Kv720MilliVolt || type > Kv720StrainGauge) {
+        message = QStringLiteral("? Range Type");
+        return false;
+    }
+    const FormView shown = view(values);
+    FormCheck check;
+    if (!CheckTextFields(fields(), {InMin, InMax, EngUnit, EngMin, EngMax}, values, shown, check)) {
+        message = check.message;
+        return false;
+    }
+    const QString unit = values.text(EngUnit);
+    const double low = FieldNumber(values, InMin);
+    const double high = FieldNumber(values, InMax);
+    const bool sensor = type >= Kv720Thermocouple && type <= Kv720Rtd2Wire;
+    if (!sensor) {
+        // Measured input against the engineering range it is shown in.
+        request = {record.Table1,
+                   {low, high, FieldNumber(values, EngMin), FieldNumber(values, EngMax), {}, unit},
+                   shown[Unit].items.value(values.choice(Unit)),
+                   false};
+        return true;
+    }
+    // The sensor's own table, as programming builds it from the temperature range.
+    const QString shape = shown[Shape].items.value(values.choice(Shape));
+    double inputZero = 0;
+    double inputFull = 0;
+    request.sensor = true;
+    request.text1 = shape;
+    if (!BuildSensorTable(request.table, inputZero, inputFull, low, high, shape, unit, message))
+        return false;
+    request.span = {inputZero, inputFull, low, high, {}, unit};
+    return true;
+}
+
+EngCalKeys Kv720Form::engCalKeys() const {
+    return {InMin, InMax, EngMin, EngMax};
+}
+
+void Kv720Form::minorTrimmed(FormValues& values) const {
+    values.choices[MinorTrim] = Kv720MinorTrimmed() ? 1 : 0;
 }
 
 }  // namespace kv

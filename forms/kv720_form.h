@@ -21,6 +21,10 @@ public:
     void choiceChanged(const QString& key, FormValues& values) const override;
     bool show(const SettingsSet& record, FormValues& values, QString& message) const override;
     bool update(FormValues& values, SettingsSet& record, FormCheck& check) const override;
+    bool tableRequest(const FormValues& values, const SettingsSet& record, TableRequest& request,
+                      QString& message) const override;
+    EngCalKeys engCalKeys() const override;
+    void minorTrimmed(FormValues& values) const override;
 };
 
 }  // namespace kv

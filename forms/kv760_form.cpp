@@ -3,6 +3,7 @@
 #include "drivers/kv760_input.h"
 #include "forms/form_checks.h"
 #include "forms/form_numbers.h"
+#include "forms/measured_table.h"
 #include "model/entry_number.h"
 #include "model/module_ranges.h"
 
@@ -249,6 +250,21 @@ bool Kv760Form::update(FormValues& values, SettingsSet& record, FormCheck& check
     return CheckOutput(outputTable(), outputKeys, Output1Fields, record.UserLmtEna != 0,
                        QStringLiteral("Output "), QStringLiteral("Signal limit "), values, record,
                        check);
+}
+
+bool Kv760Form::tableRequest(const FormValues& values, const SettingsSet& record,
+                             TableRequest& request, QString& message) const {
+    const QString unit = units.value(values.choice(Unit));
+    if (!sensorOf(values) || unit.isEmpty()) {
+        message = QStringLiteral("? Range Type");
+        return false;
+    }
+    return MeasuredTableRequest(*this, values, record, engCalKeys(), EngUnit, unit, request,
+                                message);
+}
+
+EngCalKeys Kv760Form::engCalKeys() const {
+    return {InMin, InMax, EngMin, EngMax};
 }
 
 }  // namespace kv

@@ -142,6 +142,9 @@ private slots:
     void programRefusesAnotherModel();
     void checkRunsTheWindowsChecks();
     void programRefusesAnUnreadableFile();
+    void compareAfterProgramThenAfterOneChange();
+    void compareWithADeadModuleFails();
+    void backupBeforeProgramming();
 
 private:
     QTemporaryDir ports_;
@@ -185,6 +188,8 @@ void TestCli::parsesCommands_data() {
                           << "" << 0 << 16 << 0.0 << false << "a.kv7";
     QTest::newRow("program") << QStringList{"--port", "3", "program", "b.kv7"} << Command::Program
                              << 3 << -1 << "" << 0 << 16 << 0.0 << false << "b.kv7";
+    QTest::newRow("compare") << QStringList{"compare", "c.kv7"} << Command::Compare << -1 << -1
+                             << "" << 0 << 16 << 0.0 << false << "c.kv7";
     QTest::newRow("help wins") << QStringList{"get", "--help"} << Command::Help << -1 << -1 << ""
                                << 0 << 16 << 0.0 << false << "";
 }
@@ -508,6 +513,58 @@ void TestCli::programRefusesAnUnreadableFile() {
     // The file is refused before any port is tried.
     QVERIFY2(run.err.startsWith("Failed: "), qPrintable(run.err));
     QVERIFY(!run.err.contains("Communicate"));
+}
+
+void TestCli::compareAfterProgramThenAfterOneChange() {
+    SimPort module(kv720(100031));
+    QVERIFY(module.ok);
+    QString name = files_.filePath("compared.kv7");
+    QVERIFY(SaveKVdef(name, test::AcceptedKv720Record()));
+    QCOMPARE(runCli(module.args({"program", name})).exitCode, 0);
+    Run run = runCli(module.args({"compare", name}));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString());
+    // Only the changed field: compare reads and writes nothing.
+    const int writes = module.writesSeen();
+    QVERIFY(writeFile(name, withLine(readFile(name), "Inp1EngFul", "150")));
+    run = runCli(module.args({"compare", name}));
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.out.startsWith("Inp1EngFul\t150") && run.out.count('\n') == 1,
+             qPrintable(run.out));
+    QCOMPARE(module.writesSeen(), writes);
+}
+
+void TestCli::compareWithADeadModuleFails() {
+    const RegMap map = RegMapFor(Kv720Map);
+    SimFaults faults;
+    faults.deadAfter = 1 + map.Highest_Reg - map.Lowest_Reg + 1 + 3;
+    SimPort module(kv720(100032), 0, faults);
+    QVERIFY(module.ok);
+    QString name = files_.filePath("dead.kv7");
+    QVERIFY(SaveKVdef(name, test::AcceptedKv720Record()));
+    verifyFailed(runCli(module.args({"compare", name})));
+}
+
+void TestCli::backupBeforeProgramming() {
+    SimPort module(kv720(100033));
+    QVERIFY(module.ok);
+    QString name = files_.filePath("backed.kv7");
+    QVERIFY(SaveKVdef(name, test::AcceptedKv720Record()));
+    // A file where the folder should be: no backup, so nothing is written.
+    const QString blocked = files_.filePath("blocked");
+    QVERIFY(writeFile(blocked, "x"));
+    Run run = runCli(module.args({"program", name, "--backup", blocked + "/sub"}));
+    verifyFailed(run);
+    QVERIFY2(run.err.contains("Backup failed"), qPrintable(run.err));
+    QCOMPARE(module.writesSeen(), 0);
+
+    const QString read = files_.filePath("before");
+    QCOMPARE(runCli(module.args({"read", "--out", read})).exitCode, 0);
+    run = runCli(module.args({"program", name, "--backup", files_.filePath("backups")}));
+    QCOMPARE(run.exitCode, 0);
+    const QString backup = run.err.section("Backup: ", 1).section('\n', 0, 0);
+    QVERIFY2(QFileInfo(backup).fileName().startsWith("KV720-20-100033-"), qPrintable(run.err));
+    QCOMPARE(readFile(backup), readFile(read + ".kv7"));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -3,6 +3,7 @@
 #include "files/kv7_file.h"
 #include "forms/form_checks.h"
 #include "forms/form_rules.h"
+#include "forms/settings_compare.h"
 #include "tests/support/kv720_record.h"
 
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@ private slots:
     void kv720FieldsFollowTheInputType();
     void acceptedRecordSurvivesShowAndUpdate();
     void checkBeforeWriteNamesTheFamily();
+    void differencesAsTheWindowShowsThem();
 
 private:
     QTemporaryDir dir_;
@@ -146,6 +148,41 @@ void TestForms::checkBeforeWriteNamesTheFamily() {
     QCOMPARE(message, QStringLiteral("Output Max > 21"));
     QVERIFY(!CheckSettingsForWrite(77, record, message));
     QVERIFY(message.contains(QStringLiteral("KV ?")));
+}
+
+void TestForms::differencesAsTheWindowShowsThem() {
+    struct Case {
+        const char* name;
+        void (*change)(SettingsSet&);
+        QStringList window;         // fields the window names
+        QStringList file;           // the same by settings-file key
+        bool thermocouple = false;  // both records: an input that sets its own excitation
+    };
+    const Case cases[] = {
+        {"one value", [](SettingsSet& r) { r.Inp1EngFul = 150; }, {"engMax"}, {"Inp1EngFul"}},
+        {"a choice", [](SettingsSet& r) { r.DirecrReve = 1; }, {"action"}, {"DirecrReve"}},
+        {"float noise", [](SettingsSet& r) { r.Inp1EngFul = 100.00001f; }, {}, {}},
+        {"identity only", [](SettingsSet& r) { r.SerialNumb = 99; }, {}, {}},
+        {"name padding", [](SettingsSet& r) { r.FileName = r.FileName.trimmed(); }, {}, {}},
+        {"hidden field", [](SettingsSet& r) { r.AuxVmA = 3; }, {}, {}, true},
+        {"shown field", [](SettingsSet& r) { r.AuxVmA = 3; }, {"aux"}, {"AuxVmA"}},
+    };
+    const std::unique_ptr<FormRules> rules = FormRulesFor(3);
+    for (const Case& c : cases) {
+        SettingsSet mine = test::AcceptedKv720Record();
+        if (c.thermocouple)
+            mine.Inp1RngTyp = 2;
+        SettingsSet module = mine;
+        c.change(module);
+        QStringList window;
+        for (const FieldDifference& d : WindowDifferences(*rules, mine, module))
+            window << d.key;
+        QStringList file;
+        for (const FieldDifference& d : RecordDifferences(*rules, mine, module))
+            file << d.key;
+        QVERIFY2(window == c.window, qPrintable(QString(c.name) + ": " + window.join(',')));
+        QVERIFY2(file == c.file, qPrintable(QString(c.name) + ": " + file.join(',')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestForms)

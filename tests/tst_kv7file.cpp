@@ -1,6 +1,7 @@
 #include "engine/diagnostics.h"
 #include "files/file_locations.h"
 #include "files/kv7_file.h"
+#include "files/module_backup.h"
 #include "files/shell_open.h"
 
 #include <QtTest>
@@ -123,6 +124,7 @@ private slots:
     // folders, names, launcher texts
     void defaultFolders();
     void proposedNames();
+    void backupsNeverReplaceEachOther();
     void shellOpenMessages_data();
     void shellOpenMessages();
 
@@ -622,6 +624,24 @@ void TestKv7File::shellOpenMessages() {
     QCOMPARE(ShellOpenMessage(result), message);
     const QString guide = QStringLiteral("/opt/kv700/KV705-DS41876-UserGuide-9.pdf");
     QCOMPARE(ShellOpenFailure(result, guide), message + QLatin1Char(' ') + guide);
+}
+
+void TestKv7File::backupsNeverReplaceEachOther() {
+    const QDateTime when(QDate(2026, 12, 7), QTime(4, 5, 6));
+    SettingsSet record;
+    record.ModTypeSet = 4;
+    record.SerialNumb = 4711;
+    QString first;
+    QString second;
+    // The folder is made on the way; a second backup in the same second keeps the first.
+    QVERIFY2(SaveBackup(path("new/AutoSave"), "KV720-20", record, when, first), qPrintable(first));
+    QVERIFY2(SaveBackup(path("new/AutoSave"), "KV720-20", record, when, second),
+             qPrintable(second));
+    QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("KV720-20-4711-20261207-040506.kv7"));
+    QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("KV720-20-4711-20261207-040506-2.kv7"));
+    QString blocked;
+    QVERIFY(!SaveBackup(writeRaw("file", "x") + "/AutoSave", "KV720-20", record, when, blocked));
+    QVERIFY2(blocked.contains("AutoSave"), qPrintable(blocked));
 }
 
 QTEST_GUILESS_MAIN(TestKv7File)

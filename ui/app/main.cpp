@@ -17,8 +17,45 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char usage[] =
+    "Usage: kv700 [Debug] [--demo [MODEL]] [FILE.kv7]\n"
+    "\n"
+    "Configures, programs and calibrates KV714, KV716, KV718, KV720 and KV760 modules\n"
+    "through a serial programming adapter.\n"
+    "\n"
+    "  FILE.kv7       open this settings file in a new tab (in the running program, when\n"
+    "                 one runs already)\n"
+    "  Debug          show the debug panel and the \"Debug Log\" tab\n"
+    "  --demo [MODEL] work with a built-in simulated module (default KV720-20)\n"
+    "  --help         print this text and end\n"
+    "  --version      print the program's name and version and end\n"
+    "\n"
+    "The headless front end for production benches is kv700-cli.\n";
+
+// --help and --version answer without a window, so they work without a display too.
+bool answeredWithoutWindow(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usage, stdout);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s %s\n", "KV700 PC Programmer", KV700_VERSION);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    if (answeredWithoutWindow(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName(kv::SettingsApplication);
     QApplication::setApplicationVersion(QStringLiteral(KV700_VERSION));

@@ -23,6 +23,12 @@ public:
     // Asked to close by the main window with the tag of the active tab; a
     // window that cannot close ignores it.
     virtual void CloseMe(const QString& tag) { Q_UNUSED(tag); }
+    // Whether the window holds edits nobody has saved or written yet.
+    virtual bool hasUnsavedEdits() const { return false; }
+    // Asks Save / Discard / Cancel when it holds such edits; Discard returns the
+    // fields to their record. False when the user keeps the edits (Cancel, or
+    // a save that did not happen).
+    virtual bool settleUnsavedEdits() { return true; }
 
 signals:
     void tabTitleChanged(const QString& tag, const QString& title);

@@ -2,13 +2,16 @@
 
 #include "engine/app_settings.h"
 #include "engine/diagnostics.h"
+#include "files/file_locations.h"
 #include "ui/common/colour_palette.h"
 #include "ui/comset/port_probe.h"
 #include "ui/hub/hub.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -77,9 +80,17 @@ frmComSet::frmComSet(hub& owner)
     connect(cmdSet_[CmdClose], &QPushButton::clicked, this, &QWidget::close);
     connect(lstPorts_, &QTreeWidget::itemDoubleClicked, this, &frmComSet::ApplySettings);
 
+    auto* backup = new QCheckBox(QStringLiteral("Back up the module before writing"), this);
+    backup->setObjectName(QStringLiteral("chkBackup"));
+    backup->setToolTip(QStringLiteral("Before a write, save the module's present settings in %1")
+                           .arg(QDir::toNativeSeparators(AutoSaveFolder())));
+    backup->setChecked(BackupBeforeWrite());
+    connect(backup, &QCheckBox::toggled, this, [](bool on) { SetBackupBeforeWrite(on); });
+
     auto* choices = new QFormLayout;
     choices->addRow(QStringLiteral("Adapter type:"), cboAdapter_);
     choices->addRow(QStringLiteral("Colour theme:"), cboTheme_);
+    choices->addRow(QStringLiteral("Writing:"), backup);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdSet_[CmdSearch]);
     buttons->addStretch();

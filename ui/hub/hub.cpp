@@ -23,6 +23,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -72,7 +73,9 @@ hub::hub(QWidget* parent) : QMainWindow(parent) {
     setObjectName(HubTag);
     setWindowTitle(ProgramCaption(QStringLiteral(KV700_VERSION)));
 
+    buildMenus();
     buildToolBar();
+    setAcceptDrops(true);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,6 +99,11 @@ hub::hub(QWidget* parent) : QMainWindow(parent) {
     // A long text must not widen the window; the tooltip holds it whole.
     labStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(labStatus_, 1);
+    barProgress_ = new QProgressBar(this);
+    barProgress_->setObjectName(QStringLiteral("barProgress"));
+    barProgress_->setMinimumWidth(220);
+    barProgress_->hide();
+    statusBar()->addPermanentWidget(barProgress_);
     statusBar()->setSizeGripEnabled(true);
 
     waitBox_ = new PleaseWait(this);
@@ -307,7 +315,8 @@ void hub::openFile(const QString& path) {
         return;
     }
     ShowStatus(path);
-    OpenRestoredModule(GetModMap(typeCode));
+    if (OpenRestoredModule(GetModMap(typeCode)))
+        noteOpenedFile(name);
 }
 
 void hub::ReceiveFile(const QString& path) {
@@ -315,10 +324,15 @@ void hub::ReceiveFile(const QString& path) {
         fileToOpen_ = path;
         return;
     }
-    optConnect_Click(OptCloseCom);
-    openFile(path);
     raise();
     activateWindow();
+    // The hand-over closes the connection the open windows were read from.
+    if (!settleAllUnsavedEdits()) {
+        ShowStatus(QStringLiteral("Not opened, the unsaved changes were kept: ") + path);
+        return;
+    }
+    optConnect_Click(OptCloseCom);
+    openFile(path);
 }
 
 void hub::overrideConnection(qint16 port, qint16 connector, const QString& note) {
@@ -365,6 +379,8 @@ void hub::WaitMsg(bool show, const QString& text) {
     if (comSet_)
         return;
     if (!show) {
+        if (text.isEmpty())
+            barProgress_->hide();
         if (waitBox_->isVisible()) {
             if (text.isEmpty())
                 waitBox_->hide();
@@ -379,6 +395,14 @@ void hub::WaitMsg(bool show, const QString& text) {
     }
     if (!text.isEmpty())
         waitBox_->setMessage(text);
+}
+
+void hub::showProgress(const QString& item, int step, int steps) {
+    barProgress_->setRange(0, steps);
+    barProgress_->setValue(step);
+    barProgress_->setFormat(ProgressText(item));
+    barProgress_->show();
+    waitBox_->setProgress(item, step, steps);
 }
 
 bool hub::waitBoxShown() const {
@@ -463,6 +487,10 @@ void hub::SetColour() {
 }
 
 void hub::closeEvent(QCloseEvent* event) {
+    if (!settleAllUnsavedEdits()) {
+        event->ignore();
+        return;
+    }
     QString error;
     if (!OpenCom(false, error))
         ShowStatus(error);

@@ -18,6 +18,9 @@
 
 class QAction;
 class QButtonGroup;
+class QMenu;
+class QMimeData;
+class QProgressBar;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -29,6 +32,7 @@ class QVBoxLayout;
 namespace kv {
 
 class PleaseWait;
+class SettingsEditor;
 class TabWindow;
 class frmAbout;
 class frmLog;
@@ -63,8 +67,13 @@ public:
     // debug log with the debug flag), then starts the timer; once start-up is
     // over it connects, or opens `fileToOpen` when one is given.
     void Load(const QString& fileToOpen);
-    // A file handed over by another start of the program.
+    // A file handed over by another start of the program. Unsaved edits are
+    // settled first, as the hand-over closes the connection.
     void ReceiveFile(const QString& path);
+    // Loads a settings file into a new tab (menus, recent files, a dropped file).
+    void openSettingsFile(const QString& path);
+    // The settings window of the selected tab; nullptr on the About and log tabs.
+    SettingsEditor* activeEditor() const;
 
     // Connects to `port` instead of the stored one, without storing it; `note`
     // tells the user why (a demonstration on a simulated module).
@@ -103,6 +112,9 @@ public:
     void setServiceTool(ServiceTool tool, std::function<void()> open);
 
     void WaitMsg(bool show, const QString& text);
+    // A run's progress (the register just handled, step k of n) in the
+    // please-wait box and the status bar, until the box closes.
+    void showProgress(const QString& item, int step, int steps);
     bool waitBoxShown() const;
     // Waits `seconds` with the engine timer stopped, handling window events.
     void AddDelay(float seconds, const QString& text);
@@ -120,9 +132,19 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildToolBar();
+    void buildMenus();
+    void fillRecentMenu();
+    // Runs an action of the selected settings window; says so when there is none.
+    void onActiveEditor(void (SettingsEditor::*action)());
+    // The record of a file just opened into the selected tab: its path kept and listed as recent.
+    void noteOpenedFile(const QString& path);
+    // Asks about every tab with unsaved edits; false when the user cancelled.
+    bool settleAllUnsavedEdits();
     QWidget* buildModuleBar();
     QWidget* buildDebugPanel();
     QWidget* buildTabArea();
@@ -165,6 +187,8 @@ private:
     QStackedWidget* tabWindows_ = nullptr;
     QLabel* labStatus_ = nullptr;
     QLabel* labConnection_ = nullptr;
+    QProgressBar* barProgress_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     PleaseWait* waitBox_ = nullptr;
     QPointer<frmComSet> comSet_;
     frmAbout* about_ = nullptr;

@@ -42,7 +42,8 @@ void hub::openFileIntoTab() {
     qint32 typeCode = 0;
     if (OpenKVFile(name, typeCode, this)) {
         ShowStatus(name);
-        OpenRestoredModule(GetModMap(typeCode));
+        if (OpenRestoredModule(GetModMap(typeCode)))
+            noteOpenedFile(name);
     } else {
         ShowStatus(QStringLiteral("Failed: ") + name);
     }
