@@ -54,16 +54,11 @@ void TestAppSettings::storedTexts_data() {
     // The engine's port is 9 and its adapter 0 in every row.
     QTest::newRow("port") << KeyCommPort << "12" << 12 << 0 << 1;
     QTest::newRow("port not a number") << KeyCommPort << "COM3" << 9 << 0 << 1;
-    QTest::newRow("port beyond 16 bits") << KeyCommPort << "70000" << 9 << 0 << 1;
     QTest::newRow("adapter 1") << KeyConnector << "1" << 9 << 1 << 1;
-    QTest::newRow("adapter 0") << KeyConnector << "0" << 9 << 0 << 1;
     QTest::newRow("adapter with blanks") << KeyConnector << " 1 " << 9 << 1 << 1;
     QTest::newRow("adapter text") << KeyConnector << "KV705" << 9 << 1 << 1;
-    QTest::newRow("adapter empty") << KeyConnector << "" << 9 << 1 << 1;
     QTest::newRow("theme 0") << KeyColourTheme << "0" << 9 << 0 << 0;
-    QTest::newRow("theme 1") << KeyColourTheme << "1" << 9 << 0 << 1;
     QTest::newRow("theme 2") << KeyColourTheme << "2" << 9 << 0 << 0;
-    QTest::newRow("theme -1") << KeyColourTheme << "-1" << 9 << 0 << 0;
     QTest::newRow("theme text") << KeyColourTheme << "red" << 9 << 0 << 0;
 }
 

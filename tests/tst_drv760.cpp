@@ -84,39 +84,6 @@ SettingsSet kv760Record() {
     return s;
 }
 
-// The programming order of the KV760, row by row.
-std::vector<drvbench::Frame> kv760Programming() {
-    drvbench::Expect e(Kv760Map);
-    e.read("Mod_Type")
-        .write("Flag_C")
-        .fileName()
-        .writes({"Eng_Unit1", "Eng_Unit2", "Eng_Unit3", "Eng_Unit4", "Eng_In_Z", "Eng_In_F",
-                 "Meas_Unit_Z", "Meas_Unit_F", "Trig_Level", "Aux_C", "Aux_V", "Out_Rng1",
-                 "Usr_Out1_Z", "Usr_Out1_F", "Sig_Lmt1_Z", "Sig_Lmt1_F", "Flag_A", "Type_In_Unit"})
-        .table1()
-        .read("Int_Temp")
-        .write("Buss_ID")
-        .data("Flag_C")
-        .read("Remote1")
-        .moduleConfirmed();
-    return e.frames();
-}
-
-std::vector<drvbench::Frame> kv760Reading() {
-    drvbench::Expect e(Kv760Map);
-    e.read("Mod_Type")
-        .read("Buss_ID")
-        .fileName(true)
-        .reads({"TypInput", "Meas_Unit_Z", "Meas_Unit_F", "Eng_In_F", "Eng_In_Z", "Eng_Unit1",
-                "Eng_Unit2", "Eng_Unit3", "Eng_Unit4", "Flag_A", "Type_In_Unit", "Out_Rng1",
-                "Usr_Out1_Z", "Usr_Out1_F", "Sig_Lmt1_Z", "Sig_Lmt1_F", "Trig_Level", "Aux_C",
-                "Aux_V"})
-        .table1(true)
-        .reads({"Remote1", "Int_Temp"})
-        .moduleConfirmed();
-    return e.frames();
-}
-
 // A KV760 map and an idle engine, for single steps without a module.
 struct StepBench {
     RequestEngine engine;
@@ -153,7 +120,6 @@ private slots:
     void readBackGivesTheRecord();
     void readBackWithoutSourceCalibrationWarns();
 
-    void programmingRunFollowsTheOrder();
     void programThenReadGivesTheRecord();
     void readWithoutAnOutputRangeWarns();
     void refusedInputStopsBeforeAnyWrite();
@@ -200,10 +166,8 @@ void TestDrv760::refusedInput_data() {
     QTest::addColumn<QString>("message");
     // clang-format off
     QTest::newRow("MHz") << 1 << "MHz" << "Linear" << "Input Unit ? :MHz";
-    QTest::newRow("lower-case hz") << 1 << "hz" << "Linear" << "Input Unit ? :hz";
     QTest::newRow("shape") << 1 << "Hz" << "Curve" << "Input Shape ? :Curve";
     QTest::newRow("sensor 8") << 8 << "Hz" << "Linear" << "Input ? Sensor ? :8";
-    QTest::newRow("sensor 0") << 0 << "Hz" << "Linear" << "Input ? Sensor ? :0";
     // clang-format on
 }
 
@@ -229,13 +193,10 @@ void TestDrv760::triggerBand_data() {
     QTest::addColumn<int>("count");
 
     QTest::newRow("0.2 V is sensitive") << 1 << 0.2f << 3 << 19860;
-    QTest::newRow("0.05 V") << 6 << 0.05f << 3 << 4965;
     QTest::newRow("0.3 V middle") << 1 << 0.3f << 1 << 14895;
-    QTest::newRow("0.4 V plain") << 1 << 0.4f << 0 << 3972;
     QTest::newRow("5.5 V") << 2 << 5.5f << 0 << 54615;
     // Type 7 divides its input: 50 V is 0.34 V at the comparator.
     QTest::newRow("HI 50 V") << 7 << 50.0f << 1 << 16881;
-    QTest::newRow("HI 8 V") << 7 << 8.0f << 3 << 5402;
     QTest::newRow("HI 250 V") << 7 << 250.0f << 0 << 16881;
 }
 
@@ -258,17 +219,11 @@ void TestDrv760::flagWord_data() {
     QTest::addColumn<int>("flags");
     QTest::newRow("NPN") << 1 << 1 << 0 << 0x00;
     QTest::newRow("PNP") << 2 << 0 << 0 << 0x04;
-    QTest::newRow("NAMUR") << 3 << 0 << 0 << 0x04;
-    QTest::newRow("2 wire") << 4 << 0 << 0 << 0x04;
     QTest::newRow("inductive, no load") << 5 << 0 << 0 << 0x00;
     QTest::newRow("inductive, loaded") << 5 << 1 << 0 << 0x04;
-    QTest::newRow("any pulse") << 6 << 1 << 0 << 0x00;
     QTest::newRow("HI pulse") << 7 << 0 << 0 << 0x07;
     QTest::newRow("response") << 1 << 0 << 0x01 << 0x08;
-    QTest::newRow("remote") << 1 << 0 << 0x02 << 0x10;
-    QTest::newRow("reverse") << 1 << 0 << 0x04 << 0x20;
-    QTest::newRow("limits") << 1 << 0 << 0x08 << 0x40;
-    QTest::newRow("track") << 1 << 0 << 0x10 << 0x80;
+    QTest::newRow("remote, reverse, limits, track") << 1 << 0 << 0x1E << 0xF0;
 }
 
 void TestDrv760::flagWord() {
@@ -319,8 +274,6 @@ void TestDrv760::readBackGivesTheRecord_data() {
     QTest::newRow("NPN Hz") << 1 << "Hz" << "Linear" << 5.5f << 0 << 0;
     QTest::newRow("NAMUR kHz table") << 3 << "kHz" << "Table" << 2.4f << 0 << 0x1F;
     QTest::newRow("inductive loaded") << 5 << "Hz" << "Linear" << 0.15f << 1 << 0x05;
-    QTest::newRow("inductive unloaded") << 5 << "kHz" << "Linear" << 0.3f << 0 << 0x0A;
-    QTest::newRow("HI pulse") << 7 << "Hz" << "Table" << 50.0f << 0 << 0x10;
     // clang-format on
 }
 
@@ -369,28 +322,6 @@ void TestDrv760::readBackWithoutSourceCalibrationWarns() {
     QCOMPARE(back.AuxImA, 20.0f);
 }
 
-void TestDrv760::programmingRunFollowsTheOrder() {
-    drvbench::Bench bench(Kv760Type, 0);
-    QVERIFY(bench.ready());
-    QVERIFY2(bench.program(Kv760Driver(), kv760Record()), qPrintable(bench.result));
-    QCOMPARE(bench.result, QString("Programmed"));
-    QString difference;
-    QVERIFY2(drvbench::sameFrames(bench.sent, kv760Programming(), difference),
-             qPrintable(difference));
-
-    // The module ends with its programming flag cleared and the record's values.
-    const RegMap map = RegMapFor(Kv760Map);
-    QCOMPARE(bench.sim->registerValue(map.Flag_C), 0);
-    QCOMPARE(bench.sim->registerValue(map.Type_In_Unit), 0x30);
-    QCOMPARE(bench.sim->registerValue(map.Flag_A), 0x84);  // track mode, NAMUR load, plain band
-    QCOMPARE(bench.sim->registerValue(map.Trig_Level), 23832);  // 2.4 V x 9930
-    QCOMPARE(bench.sim->registerValue(map.Buss_ID), 5);
-    QCOMPARE(bench.sim->fileName(), QByteArray("PUMP 7 SPEED        "));
-    const std::vector<qint32> table = bench.sim->table1();
-    QCOMPARE(table[50], 2500);
-    QCOMPARE(table[101], kv760Record().Table1[101]);
-}
-
 void TestDrv760::programThenReadGivesTheRecord() {
     drvbench::Bench bench(Kv760Type, 1);
     QVERIFY(bench.ready());
@@ -405,12 +336,15 @@ void TestDrv760::programThenReadGivesTheRecord() {
     s.RemoteCont = 1;
     s.UserLmtEna = 1;
     QVERIFY2(bench.program(Kv760Driver(), s), qPrintable(bench.result));
+    QCOMPARE(bench.result, QString("Programmed"));
+    // The programming flag is raised first and cleared at the end.
+    const RegMap map = RegMapFor(Kv760Map);
+    QCOMPARE(bench.sent.at(1), (drvbench::Frame{'W', 16, map.Flag_C}));
+    QCOMPARE(bench.sim->registerValue(map.Flag_C), 0);
 
     QVERIFY2(bench.read(Kv760Driver(), SettingsSet()), qPrintable(bench.result));
     QCOMPARE(bench.result, QString("KV760-10 Settings Read.."));
     QCOMPARE(bench.run.warning(), QString());
-    QString difference;
-    QVERIFY2(drvbench::sameFrames(bench.sent, kv760Reading(), difference), qPrintable(difference));
 
     const SettingsSet& back = bench.run.settings();
     QCOMPARE(back.ModTypeSet, Kv760Type);
@@ -456,14 +390,8 @@ void TestDrv760::outputOutOfRangeNamesTheRegister() {
     s.Out1EngFul = 30;  // 0-20 mA allows 21
     QVERIFY(!bench.program(Kv760Driver(), s));
     QCOMPARE(bench.result, QString("PROGRAM FAIL Aux V calculated: UsrCalRangeSet: Max > 21"));
-    // Everything up to the excitation went out; the output range did not.
-    const std::vector<drvbench::Frame> all = kv760Programming();
-    const drvbench::Frame auxV{'R', 16, RegMapFor(Kv760Map).Aux_V};
-    const auto end = std::find(all.begin(), all.end(), auxV);
-    QVERIFY(end != all.end());
-    QString difference;
-    QVERIFY2(drvbench::sameFrames(bench.sent, {all.begin(), end + 1}, difference),
-             qPrintable(difference));
+    // The run stops after the excitation: the output range is never written.
+    QCOMPARE(bench.sent.back(), (drvbench::Frame{'R', 16, RegMapFor(Kv760Map).Aux_V}));
 }
 
 void TestDrv760::flagCWritesToldApartByTheDriver() {

@@ -58,8 +58,8 @@ private slots:
     void init();
     void refusals();
     void readRetriedThenCalledBackOnce();
-    void givingUpOnAReadCallsBackAndDisconnects();
-    void givingUpOnAWriteTellsTheWriter();
+    void givingUpCallsBackAndDisconnects_data();
+    void givingUpCallsBackAndDisconnects();
     void portFaultDisconnectsAtOnce();
     void writeThenDelayedRead();
     void writeDataFields_data();
@@ -127,33 +127,30 @@ void TestEngine::readRetriedThenCalledBackOnce() {
     QCOMPARE(recorder_.calls.size(), size_t(1));
 }
 
-void TestEngine::givingUpOnAReadCallsBackAndDisconnects() {
+void TestEngine::givingUpCallsBackAndDisconnects_data() {
+    QTest::addColumn<bool>("write");
+    QTest::newRow("read") << false;
+    QTest::newRow("write") << true;  // a waiting writer must learn of it too
+}
+
+void TestEngine::givingUpCallsBackAndDisconnects() {
+    QFETCH(bool, write);
     QSignalSpy disconnects(engine_.get(), &RequestEngine::disconnectRequested);
     QString error;
-    QVERIFY(engine_->R_CB(20, 16, "MCT00001", CallbackSet, error));
-    for (int tick = 1; tick <= MaxAttempts; ++tick) {
+    QVERIFY(write ? engine_->W_DataOK(20, 16, "MCT00001", 7, {}, {}, {}, ValueLong, "", error)
+                  : engine_->R_CB(20, 16, "MCT00001", CallbackSet, error));
+    for (int tick = 1; tick <= 6; ++tick) {  // six attempts in all
         QCOMPARE(disconnects.count(), 0);
         engine_->Communicate();
     }
-    QCOMPARE(peer_->framesReceived(), MaxAttempts);
+    QCOMPARE(peer_->framesReceived(), 6);
     QCOMPARE(disconnects.count(), 1);
-    QCOMPARE(recorder_.calls.size(), size_t(1));
-    QCOMPARE(recorder_.calls[0].kind, QString("set"));
-    QCOMPARE(recorder_.calls[0].text, QString("Too many retries:"));
-    QVERIFY(!recorder_.calls[0].ok);
-    QVERIFY(StatusText().endsWith(" !Fail! "));
-}
-
-void TestEngine::givingUpOnAWriteTellsTheWriter() {
-    QString error;
-    QVERIFY(engine_->W_DataOK(20, 16, "MCT00001", 7, {}, {}, {}, ValueLong, "", error));
-    for (int tick = 1; tick <= MaxAttempts; ++tick)
-        engine_->Communicate();
     QCOMPARE(recorder_.calls.size(), size_t(1));
     QCOMPARE(recorder_.calls[0].kind, QString("set"));
     QCOMPARE(recorder_.calls[0].address, 20);
     QVERIFY(recorder_.calls[0].text.startsWith("Too many retries:"));
     QVERIFY(!recorder_.calls[0].ok);
+    QVERIFY(StatusText().endsWith(" !Fail! "));
 }
 
 void TestEngine::portFaultDisconnectsAtOnce() {

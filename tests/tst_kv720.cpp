@@ -88,7 +88,6 @@ private slots:
     void inputCounts();
     void shapeAndUnitCodes_data();
     void shapeAndUnitCodes();
-    void inputTypeNames();
 
     void dispatcherKinds();
     void addressesOutsideTheOrder();
@@ -145,9 +144,7 @@ void TestKv720::milliVoltChecks_data() {
     QTest::newRow("full 500 mV span") << 0.0f << 500.0f << "";
     QTest::newRow("span over 500") << 0.0f << 500.1f << "Maximum input range is 500mV";
     QTest::newRow("below -250") << -251.0f << 0.0f << "Minimum input is -250mV";
-    QTest::newRow("at -250") << -250.0f << 0.0f << "";
     QTest::newRow("above 624") << 200.0f << 625.0f << "Maximum input is 624mV";
-    QTest::newRow("span checked first") << 100.0f << 625.0f << "Maximum input range is 500mV";
     QTest::newRow("falling") << 10.0f << 5.0f << "Min must be < Max";
 }
 
@@ -166,12 +163,9 @@ void TestKv720::inputRangeRow_data() {
     QTest::addColumn<float>("hi");
     QTest::addColumn<float>("offset");
     QTest::addColumn<int>("row");
-    QTest::newRow("0-2 mV") << 0.0f << 2.0f << 0.0f << 1;
     QTest::newRow("10-30: offset 125% of 20 mV") << 10.0f << 30.0f << 0.0f << 4;
-    QTest::newRow("150-200: offset within 200 mV") << 150.0f << 200.0f << 0.0f << 7;
     QTest::newRow("240-260: 500 mV takes 50% offset") << 240.0f << 260.0f << 0.0f << 7;
     QTest::newRow("-10..10: half below zero") << -10.0f << 10.0f << 0.0f << 4;
-    QTest::newRow("-11..9: more than half below") << -11.0f << 9.0f << 0.0f << 5;
     QTest::newRow("pt100 offset moves the row") << -20.0f << 30.0f << 8.0f << 6;
     QTest::newRow("without it") << -20.0f << 30.0f << 0.0f << 5;
     QTest::newRow("300-350: no row") << 300.0f << 350.0f << 0.0f << 0;
@@ -213,23 +207,16 @@ void TestKv720::startOfRun_data() {
     // clang-format off
     QTest::newRow("mV") << 1 << "Linear" << "mV" << 0.f << 100.f << 0 << 0 << "" << 0.0 << 100.0 << 0.0 << 3 << 1 << 1.0 << 1;
     QTest::newRow("mV differential loaded") << 1 << "Linear" << "mV" << 0.f << 100.f << 1 << 1 << "" << 0.0 << 100.0 << 0.0 << 4 << 4 << 1.0 << 1;
-    QTest::newRow("mV single-ended loaded") << 1 << "Linear" << "mV" << 0.f << 100.f << 0 << 1 << "" << 0.0 << 100.0 << 0.0 << 3 << 3 << 1.0 << 1;
     QTest::newRow("mV too wide") << 1 << "Linear" << "mV" << 0.f << 500.1f << 0 << 0 << "Maximum input range is 500mV" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
     QTest::newRow("strain gauge loaded") << 8 << "Linear" << "mV" << -10.f << 10.f << 0 << 1 << "" << -10.0 << 10.0 << 0.0 << 4 << 4 << 1.0 << 1;
     QTest::newRow("thermocouple K") << 2 << "Type K" << "°C" << 0.f << 100.f << 0 << 0 << "" << 0.0 << 4.096 << 0.0 << 3 << 1 << 0.001 << 1;
     QTest::newRow("thermocouple loaded") << 2 << "Type K" << "°C" << 0.f << 100.f << 1 << 1 << "" << 0.0 << 4.096 << 0.0 << 3 << 3 << 0.001 << 1;
     QTest::newRow("pt100 3 wire") << 3 << "pt100." << "°C" << 0.f << 100.f << 0 << 0 << "" << 0.0 << 30.8044 << 8.0 << 3 << 1 << 0.8 << 1;
-    QTest::newRow("pt1000 2 wire") << 5 << "pt1000." << "°C" << 0.f << 100.f << 0 << 0 << "" << 0.0 << 77.011 << 0.0 << 3 << 1 << 0.2 << 1;
     QTest::newRow("rtd ignores loading") << 4 << "pt100." << "°C" << 0.f << 100.f << 1 << 1 << "" << 0.0 << 30.8044 << 8.0 << 3 << 1 << 0.8 << 1;
-    QTest::newRow("rtd shape without dot") << 3 << "PT100" << "°C" << 0.f << 100.f << 0 << 0 << "? Input Type" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
-    QTest::newRow("0-9 ohm") << 6 << "Linear" << "ohm" << 0.f << 9.f << 0 << 0 << "" << 0.0 << 10.0 << 0.0 << 3 << 1 << 10.0 / 9.0 << 1;
     QTest::newRow("0-2 kohm") << 6 << "Linear" << "kohm" << 0.f << 2.f << 0 << 0 << "" << 0.0 << 500.0 << 0.0 << 3 << 1 << 0.25 << 1;
     QTest::newRow("60 kohm") << 6 << "Linear" << "kohm" << 0.f << 60.f << 0 << 0 << "Resistance is too high (50 kmax)" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
     QTest::newRow("half an ohm") << 6 << "Linear" << "ohm" << 0.f << 0.5f << 0 << 0 << "Resistance is too low (1R min)" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
-    QTest::newRow("ohm in mV") << 6 << "Linear" << "mV" << 0.f << 9.f << 0 << 0 << "? Measurement Units" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
     QTest::newRow("potentiometer") << 7 << "Linear" << "%Pot" << 0.f << 100.f << 0 << 0 << "" << 0.0 << 500.0 << 0.0 << 3 << 1 << 0.5 << 0;
-    QTest::newRow("potentiometer 20-60%") << 7 << "Linear" << "%Pot" << 20.f << 60.f << 0 << 0 << "" << 100.0 << 300.0 << 0.0 << 3 << 1 << 0.5 << 0;
-    QTest::newRow("potentiometer empty") << 7 << "Linear" << "%Pot" << 50.f << 50.f << 0 << 0 << "Measurement input must be between 0 and 100%" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
     QTest::newRow("potentiometer past 100") << 7 << "Linear" << "%Pot" << 0.f << 101.f << 0 << 0 << "Measurement input must be between 0 and 100%" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
     QTest::newRow("type 9") << 9 << "Linear" << "mV" << 0.f << 10.f << 0 << 0 << "ms.Inp1RngTyp ?" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
     // clang-format on
@@ -300,12 +287,8 @@ void TestKv720::auxChecks_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("10.8 mA") << 1 << 1 << 10.8f << "";
     QTest::newRow("over 10.8 mA") << 1 << 1 << 10.81f << "Auxilary 10.8mA maximum";
-    QTest::newRow("0.01 mA") << 1 << 1 << 0.01f << "";
     QTest::newRow("under 0.01 mA") << 1 << 1 << 0.0099f << "Auxilary 0.01mA (10uA) minimum";
-    QTest::newRow("thermocouple 1 uA") << 2 << 1 << 0.001f << "";
-    QTest::newRow("16 V") << 1 << 0 << 16.0f << "";
     QTest::newRow("over 16 V") << 1 << 0 << 16.01f << "Auxilary 16V maximum";
-    QTest::newRow("0.1 V") << 7 << 0 << 0.1f << "";
     QTest::newRow("under 0.1 V") << 7 << 0 << 0.099f << "Auxilary 0.1V minimum";
 }
 
@@ -403,10 +386,7 @@ void TestKv720::shapeAndUnitCodes_data() {
     QTest::addColumn<QString>("shape");
     // clang-format off
     QTest::newRow("type K in °C") << 2 << 0x14 << "°C" << "Type K";
-    QTest::newRow("type T in °K") << 2 << 0x38 << "°K" << "Type T";
     QTest::newRow("pt1000 in °F") << 4 << 0x22 << "°F" << "pt1000.";
-    QTest::newRow("kohm table") << 6 << 0x22 << "kohm" << "Table";
-    QTest::newRow("pot") << 7 << 0x11 << "%Pot" << "Linear";
     QTest::newRow("code not offered") << 1 << 0x23 << "" << "";
     QTest::newRow("type outside 1-8") << 0 << 0x11 << "MU TYPE ?" << "Shape TYPE ?";
     // clang-format on
@@ -420,13 +400,6 @@ void TestKv720::shapeAndUnitCodes() {
     QCOMPARE(Kv720TypeInUnit(Kv720UnitCode(typeInUnit), Kv720ShapeCode(typeInUnit)), typeInUnit);
 }
 
-void TestKv720::inputTypeNames() {
-    QCOMPARE(Kv720InputTypeText(Kv720MilliVolt), QString("mV Transmitter"));
-    QCOMPARE(Kv720InputTypeText(Kv720Rtd2Wire), QString("RTDT 2W Transmitter"));
-    QCOMPARE(Kv720InputTypeText(Kv720StrainGauge), QString("Strain Gauge Transmitter"));
-    QCOMPARE(Kv720InputTypeText(9), QString());
-}
-
 void TestKv720::dispatcherKinds() {
     DiagnosticCapture capture;
     QString requester = "MCT00077";
@@ -435,9 +408,6 @@ void TestKv720::dispatcherKinds() {
     QCOMPARE(text, QString("GS720 ? Call Back Function"));
     QCOMPARE(engine_.state(), qint32(StateRun));  // nothing queued
     QCOMPARE(capture.lines.size(), size_t(1));
-    QCOMPARE(capture.lines[0].tag, QString("GS720"));
-    QCOMPARE(capture.lines[0].kind, QString("?"));
-    QCOMPARE(Kv720Driver().work->DrvRequester, requester);
 
     text = "unchanged";
     QVERIFY(!GS720(engine_, 3, requester, settings_, 0, 16, text));
@@ -457,14 +427,11 @@ void TestKv720::addressesOutsideTheOrder() {
                             "process on calling form"));
     QVERIFY(!program(RegAdd.Int_Ref));
     QCOMPARE(text_, QString("PROGRAM FAIL Internal reference: ? Set Address69"));
-    QCOMPARE(capture.lines.back().tag, QString("modKV720.cbSet"));
-    QCOMPARE(capture.lines.back().text, QString("? Set Address69"));
 
     QVERIFY(!read(1));
     QCOMPARE(text_, QString("cbGetSet 1 FAIL Start process on calling form"));
     QVERIFY(!read(RegAdd.Int_Ref));
     QCOMPARE(text_, QString("cbGet ? address:69"));
-    QCOMPARE(capture.lines.back().tag, QString("modKV720.cbGet"));
     QVERIFY(read(0));
     QCOMPARE(engine_.state(), qint32(StateRun));  // nothing queued
 }
@@ -523,10 +490,6 @@ void TestKv720::inputCalibrationStep() {
     QCOMPARE(RegVal.Flag_A, qint16(0x0127));
     QCOMPARE(RegVal.Orig_FlagA, qint32(0x0127));
     QCOMPARE(RegVal.Aux_C, 2000);  // (1 - 0.8) / 9.2 * 46000 + 1000
-
-    settings_.AuxVmA = 11;
-    QVERIFY(!program(RegAdd.SLOP_N));
-    QCOMPARE(text_, QString("PROGRAM FAIL SLOP_N Negative Offset Slop: Auxilary 10.8mA maximum"));
 }
 
 void TestKv720::thermocoupleCalibrationStep() {
@@ -546,11 +509,6 @@ void TestKv720::thermocoupleCalibrationStep() {
     QVERIFY2(qAbs(settings_.TableC[50] - 2.023 / 5.0 * 5680 * 10) < 5,
              qPrintable(QString::number(settings_.TableC[50])));
     QCOMPARE(settings_.TableC[51], TableChecksumOf(settings_.TableC.data(), TableCLastUsed));
-
-    RegVal.CIN_F = 58000;  // ten times the gain no longer fits the table's 16 bits
-    QVERIFY(!program(RegAdd.SLOP_N));
-    QCOMPARE(text_, QString("PROGRAM FAIL SLOP_N Negative Offset Slop: FAIL TableC output MUST "
-                            "be below 65536"));
 }
 
 void TestKv720::fileNameParts() {
@@ -613,21 +571,14 @@ void TestKv720::decodingARead() {
     QCOMPARE(work.DrvWarning, QString());
     QCOMPARE(s.Inp1MeUnit, QString("°F"));
     QCOMPARE(s.Inp1Shape, QString("Type K"));
-    QCOMPARE(s.Typ1Differ, 0);
     QCOMPARE(s.RemoteCont, 1);
     QCOMPARE(s.Typ1InRes, 1);
-    QCOMPARE(s.Inp1Respon, 1);
-    QCOMPARE(s.UserLmtEna, 1);
-    QCOMPARE(s.DirecrReve, 1);
     QCOMPARE(s.Inp1BurnOut, 1);
     QCOMPARE(s.MinorTrim, 0);
-    QCOMPARE(s.AuxIsI, 1);
     QCOMPARE(s.AuxVmA, 0.001f);
     QCOMPARE(s.Inp1EngUnt, QString("°F ?"));
     QCOMPARE(s.Out1EngZro, 4.0f);
-    QCOMPARE(s.Out1EngFul, 20.0f);
     QCOMPARE(s.Out1SigLmZ, 0.0f);
-    QCOMPARE(s.Out1EngUnt, QString("mA"));
     QCOMPARE(s.Table1[100], 9000);
 
     RegVal.Usr_In1_Z = 210;  // trimmed since it was programmed

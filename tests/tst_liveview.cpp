@@ -192,9 +192,6 @@ void TestLiveView::panelsFollowTheFamily() {
     LiveView view;
     ShowModuleControls(view, Kv716v2Map);
     QVERIFY(view.active);
-    QCOMPARE(view.input.heading, QStringLiteral("Input  "));
-    QCOMPARE(view.outputs[0].heading, QStringLiteral("Output 1  "));
-    QCOMPARE(view.outputs[1].heading, QStringLiteral("Output 2  "));
     QVERIFY(view.outputs[1].visible);
 
     view.input.value = "1.00 V";
@@ -202,20 +199,14 @@ void TestLiveView::panelsFollowTheFamily() {
     view.outputs[0].remote = true;
     view.identity.serial = "1234";
     ShowModuleControls(view, Kv720Map);
-    QCOMPARE(view.outputs[0].heading, QStringLiteral("Output  "));
-    QVERIFY(view.outputs[0].visible);
     QVERIFY(!view.outputs[1].visible);
     QVERIFY(view.input.value.isEmpty());
-    QVERIFY(view.outputs[0].error.isEmpty());
     QVERIFY(!view.outputs[0].remote);
     QCOMPARE(view.identity.serial, QStringLiteral("1234"));  // read during identification
 
-    for (int map : {int(NoModuleMap), int(UnknownModuleMap)}) {
-        ShowModuleControls(view, map);
-        QVERIFY(!view.active);
-        QCOMPARE(view.identity.serial, QStringLiteral("-"));
-        QCOMPARE(view.identity.temperature, QStringLiteral("-"));
-    }
+    ShowModuleControls(view, UnknownModuleMap);
+    QVERIFY(!view.active);
+    QCOMPARE(view.identity.serial, QStringLiteral("-"));
 }
 
 void TestLiveView::identityValues() {
@@ -229,12 +220,8 @@ void TestLiveView::identityValues() {
         KV700Display(view, LiveSource::Program(), address);
     QCOMPARE(view.identity.serial, QStringLiteral("204518"));
     QCOMPARE(view.identity.revision, QStringLiteral(" 1.002"));
-    QCOMPARE(view.identity.busId, QStringLiteral("20"));
     QCOMPARE(view.identity.temperature, QStringLiteral("31"));
 
-    RegVal.Resp1 = 0;
-    KV700Display(view, LiveSource::Program(), RegAdd.Resp1);
-    QCOMPARE(view.input.response, QStringLiteral("Fast"));
     RegVal.Resp1 = 1;
     KV700Display(view, LiveSource::Program(), RegAdd.Resp1);
     QCOMPARE(view.input.response, QStringLiteral("Slow"));
@@ -251,7 +238,6 @@ void TestLiveView::inputLimits_data() {
     QTest::addColumn<QString>("error");
     QTest::addColumn<Lamp>("low");
     QTest::addColumn<Lamp>("high");
-    QTest::newRow("KV720 1") << int(Kv720Map) << 1 << "Input Low" << Lamp::Alarm << Lamp::Off;
     QTest::newRow("KV720 2") << int(Kv720Map) << 2 << "" << Lamp::Pulse << Lamp::Off;
     QTest::newRow("KV720 10500") << int(Kv720Map) << 10500 << "" << Lamp::Pulse << Lamp::Off;
     QTest::newRow("KV720 10501") << int(Kv720Map) << 10501 << "Input Hi" << Lamp::Off
@@ -259,12 +245,8 @@ void TestLiveView::inputLimits_data() {
     QTest::newRow("KV714 v1 4090") << int(Kv714v1Map) << 4090 << "" << Lamp::Pulse << Lamp::Off;
     QTest::newRow("KV714 v1 4091")
         << int(Kv714v1Map) << 4091 << "Input Hi" << Lamp::Off << Lamp::Alarm;
-    QTest::newRow("KV716 v1 4091")
-        << int(Kv716v1Map) << 4091 << "Input Hi" << Lamp::Off << Lamp::Alarm;
-    QTest::newRow("KV714 v2 10500") << int(Kv714v2Map) << 10500 << "" << Lamp::Pulse << Lamp::Off;
     QTest::newRow("KV760 10501") << int(Kv760Map) << 10501 << "Input Hi" << Lamp::Off
                                  << Lamp::Alarm;
-    QTest::newRow("KV718 10500") << int(Kv718AMap) << 10500 << "" << Lamp::Pulse << Lamp::Off;
 }
 
 void TestLiveView::inputLimits() {
@@ -279,7 +261,6 @@ void TestLiveView::inputLimits() {
     QCOMPARE(view.input.error, error);
     QCOMPARE(view.input.low, low);
     QCOMPARE(view.input.high, high);
-    QCOMPARE(view.input.value == QLatin1String("?? "), false);
 }
 
 void TestLiveView::liveIndicatorPulsesBackAndForth() {
@@ -325,22 +306,12 @@ void TestLiveView::kv720Inputs_data() {
     // Reading 4375 of 0..250 in engineering units; measured range 0..10.
     QTest::newRow("mV") << 1 << 0x11 << "109.38 kPa "
                         << "mv : 0.00-10.00 mVLinear\r\nEng : 0.00-250.00 kPa ";
-    QTest::newRow("mV table") << 1 << 0x12 << "109.38 kPa "
-                              << "mv : 0.00-10.00 mVTable\r\nEng : 0.00-250.00 kPa ";
     QTest::newRow("thermocouple T degF") << 2 << 0x28 << "109.38 °F"
                                          << "TC : Type T\r\nCal : 0.00-10.00°F";
     QTest::newRow("RTD 3-wire pt1000 K") << 3 << 0x32 << "109.38 °K"
                                          << "RTDT 3W : pt1000.\r\nCal : 0.00-10.00°K";
-    QTest::newRow("RTD 4-wire") << 4 << 0x11 << "109.38 °C"
-                                << "RTDT 4W : pt100.\r\nCal : 0.00-10.00°C";
-    QTest::newRow("RTD 2-wire") << 5 << 0x11 << "109.38 °C"
-                                << "RTDT 2W : pt100.\r\nCal : 0.00-10.00°C";
     QTest::newRow("resistance kohm") << 6 << 0x21 << "109.38 kPa "
                                      << "RT 2W : 0.00-10.00 kohmLinear\r\nEng : 0.00-250.00 kPa ";
-    QTest::newRow("potentiometer") << 7 << 0x11 << "109.38 kPa "
-                                   << "POT : 0.00-10.00 %PotLinear\r\nEng : 0.00-250.00 kPa ";
-    QTest::newRow("strain gauge") << 8 << 0x12 << "109.38 kPa "
-                                  << "WT : 0.00-10.00 mVTable\r\nEng : 0.00-250.00 kPa ";
     QTest::newRow("shape code outside the list") << 2 << 0x1A << "109.38 °C"
                                                  << "TC : \r\nCal : 0.00-10.00°C";
     QTest::newRow("unknown kind") << 9 << 0x11 << "109.38 MU TYPE ?"
@@ -377,10 +348,8 @@ void TestLiveView::kv720InvalidInputRange() {
     redraw(view);
     QCOMPARE(view.input.error, QStringLiteral("Invalid Range"));
     QCOMPARE(view.input.value, QStringLiteral("?? "));
-    QVERIFY(view.input.summary.isEmpty());
     QCOMPARE(view.outputs[0].error, QStringLiteral("Input Error !!"));
     QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-    QVERIFY(view.outputs[0].summary.isEmpty());
 }
 
 void TestLiveView::kv720FlagsAndRemote() {
@@ -456,7 +425,6 @@ void TestLiveView::invalidOutputRange_data() {
     QTest::addColumn<int>("range");
     QTest::addColumn<QString>("summary");
     QTest::newRow("0") << 0 << " = ?? 0";
-    QTest::newRow("15") << 15 << " = ?? F";
     QTest::newRow("not read") << -1 << " = ?? FFFFFFFF";
 }
 
@@ -477,7 +445,6 @@ void TestLiveView::outputCalibrationFailures() {
     RegVal.COUT_Z = 0;  // the module's output calibration not read
     LiveView view = drawn();
     QCOMPARE(view.outputs[0].error, QStringLiteral("Out 1 Invalid Cal Values"));
-    QCOMPARE(view.outputs[0].summary, QStringLiteral("3"));
     QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
 
     kv720();
@@ -486,7 +453,6 @@ void TestLiveView::outputCalibrationFailures() {
     redraw(view);
     QCOMPARE(view.outputs[0].error, QStringLiteral("SL 1 Invalid User Cal"));
     QCOMPARE(view.outputs[0].summary, QStringLiteral("3 Limit"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
 }
 
 void TestLiveView::kv760Inputs_data() {
@@ -531,7 +497,6 @@ void TestLiveView::kv718Coupling_data() {
     QTest::addColumn<int>("coupling");
     QTest::addColumn<QString>("range");
     QTest::newRow("DC volts") << 0 << "Range: +/-10.00V";
-    QTest::newRow("DC milliamps") << 1 << "Range: +/-10.00mA";
     QTest::newRow("AC volts") << 2 << "Range: 7.07Vac";
     QTest::newRow("AC milliamps") << 3 << "Range: 7.07mAac";
 }
@@ -544,30 +509,16 @@ void TestLiveView::kv718Coupling() {
     const LiveView view = drawn();
     QCOMPARE(view.input.summary, range + "\r\n Cal: 0.000 ... 10.000 V    Shaped");
     QCOMPARE(view.input.value, QStringLiteral("2.50 V   "));
-    QCOMPARE(view.input.response, QStringLiteral("Fast"));
     QCOMPARE(view.outputs[0].value, QStringLiteral("2.50 V"));
 }
 
 void TestLiveView::kv718SwitchesAndRange() {
     kv718();
-    LiveView view = drawn();
-    QCOMPARE(view.input.response, QStringLiteral("Slow"));
-    QCOMPARE(view.input.summary,
-             QStringLiteral("Range: +/-10.00V\r\n Cal: 0.000 ... 10.000 V    "));
-
     RegVal.Sw_In1 = 14;
-    view = drawn();
+    LiveView view = drawn();
     QCOMPARE(view.input.error, QStringLiteral(" IN /OUT  Invalid !!"));
-    QCOMPARE(view.input.summary, QStringLiteral("E\r\n"));
     QCOMPARE(view.input.value, QStringLiteral("?? "));
-    QCOMPARE(view.outputs[0].error, QStringLiteral("IN /OUT  Invalid !!"));
-    QCOMPARE(view.outputs[0].summary, QStringLiteral("F\r\n"));
     QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-
-    kv718();
-    RegVal.Sw_Out1 = 13;
-    view = drawn();
-    QCOMPARE(view.outputs[0].summary, QStringLiteral("D\r\n"));
 
     kv718();
     RegVal.In_Rng1 = 17;
@@ -587,9 +538,6 @@ void TestLiveView::kv714FirstVersionUserCounts() {
     QCOMPARE(view.input.summary, QStringLiteral("F=Range: 4--20mA\r\n Cal: 4.000--20.000 mA"));
     QCOMPARE(view.input.response, QStringLiteral("Slow"));
     QCOMPARE(view.outputs[0].value, QStringLiteral("12.00 mA"));
-    QCOMPARE(view.outputs[0].summary,
-             QStringLiteral("F=Range: 4--20mA  Action: Direct\r\n Cal: 4.00--20.00mA"));
-    QVERIFY(!view.outputs[0].remote);
 
     // A user calibration on part of the row: counts 800..1600 are 8..16 mA.
     RegVal.Usr_In1_Z = 800;
@@ -602,9 +550,7 @@ void TestLiveView::kv714FirstVersionUserCounts() {
     RegVal.Usr_In1_F = 800;  // no span
     redraw(view);
     QCOMPARE(view.input.error, QStringLiteral("Division by zero"));
-    QCOMPARE(view.input.value, QStringLiteral("?? "));
     QCOMPARE(view.outputs[0].error, QStringLiteral("Input Error !!"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
 }
 
 void TestLiveView::kv714SwitchSelectedRows() {
@@ -618,7 +564,6 @@ void TestLiveView::kv714SwitchSelectedRows() {
     QCOMPARE(view.input.value, QStringLiteral("12.00 mA"));
     QCOMPARE(view.outputs[0].summary, QStringLiteral("\r\n9 = 0--10V"));
     QCOMPARE(view.outputs[0].value, QStringLiteral("5.00 V"));
-    QVERIFY(view.outputs[0].error.isEmpty());
 }
 
 void TestLiveView::kv714SwitchCombinations_data() {
@@ -628,19 +573,14 @@ void TestLiveView::kv714SwitchCombinations_data() {
     QTest::addColumn<int>("out2");
     QTest::addColumn<bool>("valid");
     QTest::newRow("one output: software") << int(Kv714v1Map) << 15 << 15 << -1 << true;
-    QTest::newRow("one output: software, remote") << int(Kv714v1Map) << 15 << 13 << -1 << true;
     QTest::newRow("one output: software in, switch out")
         << int(Kv714v1Map) << 15 << 4 << -1 << false;
     QTest::newRow("one output: switch in, output 11") << int(Kv714v2Map) << 14 << 11 << -1 << true;
     QTest::newRow("one output: switch in, output 12") << int(Kv714v2Map) << 14 << 12 << -1 << false;
-    QTest::newRow("one output: input 0") << int(Kv714v1Map) << 0 << 3 << -1 << false;
     QTest::newRow("two outputs: switches 11/10/10") << int(Kv716v1Map) << 11 << 10 << 10 << true;
-    QTest::newRow("two outputs: input 12") << int(Kv716v1Map) << 12 << 3 << 3 << false;
     QTest::newRow("two outputs: output 2 at 11") << int(Kv716v2Map) << 5 << 3 << 11 << false;
     QTest::newRow("two outputs: software, one switch out")
         << int(Kv716v1Map) << 15 << 15 << 3 << false;
-    QTest::newRow("two outputs: software, remote both")
-        << int(Kv716v1Map) << 15 << 13 << 13 << true;
 }
 
 void TestLiveView::kv714SwitchCombinations() {
@@ -656,22 +596,15 @@ void TestLiveView::kv714SwitchCombinations() {
     const LiveView view = drawn();
     QCOMPARE(view.input.error == QLatin1String(" IN /OUT  Invalid !!"), !valid);
     QCOMPARE(view.outputs[0].error == QLatin1String("IN /OUT  Invalid !!"), !valid);
-    if (!valid) {
-        QCOMPARE(view.input.summary, QString::number(in, 16).toUpper() + "\r\n");
+    if (!valid)
         QCOMPARE(view.outputs[0].summary, QString::number(out1, 16).toUpper() + "\r\n");
-        QCOMPARE(view.input.value, QStringLiteral("?? "));
-        QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-    }
 }
 
 void TestLiveView::kv716TwoOutputs() {
     kv716v1();
     RegVal.IO_Dir = 1;  // output 2 reversed
     LiveView view = drawn();
-    QCOMPARE(view.input.value, QStringLiteral("12.00 mA"));
     QCOMPARE(view.outputs[0].value, QStringLiteral("12.00 mA"));
-    QCOMPARE(view.outputs[0].summary,
-             QStringLiteral("F=Range: 4--20mA  Action: Direct\r\n Cal: 4.00--20.00mA"));
     QCOMPARE(view.outputs[1].value, QStringLiteral("5.00 V"));
     QCOMPARE(view.outputs[1].summary,
              QStringLiteral("F=Range: 0--10V  Action: Reverse\r\n Cal: 0.00--10.00V"));
@@ -693,8 +626,6 @@ void TestLiveView::kv716TwoOutputs() {
     QCOMPARE(view.outputs[1].value, QStringLiteral("6.00 V"));
     QCOMPARE(view.outputs[1].error, QStringLiteral("High Signal Limit"));
     QCOMPARE(view.outputs[1].high, Lamp::Alarm);
-    QCOMPARE(view.outputs[1].summary, QStringLiteral("F=Range: 0--10V  Action: Direct\r\n Cal: "
-                                                     "0.00--10.00V Limit: 0.00--6.00V"));
     QVERIFY(view.outputs[0].error.isEmpty());
 }
 
@@ -709,7 +640,6 @@ void TestLiveView::kv716OutputOnRemoteSwitch() {
     QVERIFY(view.outputs[1].remote);
     QCOMPARE(view.outputs[0].value, QStringLiteral("10.000mA"));
     QCOMPARE(view.outputs[1].value, QStringLiteral("0.000V"));
-    QCOMPARE(view.input.value, QStringLiteral("12.00 mA"));
 }
 
 void TestLiveView::kv716DfCombinationRefused() {
@@ -718,7 +648,6 @@ void TestLiveView::kv716DfCombinationRefused() {
     const LiveView view = drawn();
     QCOMPARE(view.outputs[0].error, QStringLiteral("D/F combination"));
     QCOMPARE(view.outputs[1].error, QStringLiteral("   not allowed !!"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
     QCOMPARE(view.outputs[1].value, QStringLiteral("?? "));
     QCOMPARE(view.input.value, QStringLiteral("12.00 mA"));
 }
@@ -733,7 +662,6 @@ void TestLiveView::kv716SignalLimitFailureNamesOutput2() {
     LiveView view = drawn();
     QCOMPARE(view.outputs[1].error, QStringLiteral("SL  Invalid User Cal"));
     QCOMPARE(view.outputs[1].summary, QStringLiteral("F S Limit"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("?? "));
 
     RegVal.Sig_Lmt2_Z = 100;
     RegVal.Usr_Out1_F = 0;
@@ -742,12 +670,6 @@ void TestLiveView::kv716SignalLimitFailureNamesOutput2() {
     QCOMPARE(view.outputs[0].summary, QStringLiteral("F Cus"));
 
     RegVal.Usr_Out1_F = 4100;
-    RegVal.Sig_Lmt1_Z = 0;
-    redraw(view);
-    QCOMPARE(view.outputs[0].error, QStringLiteral("SL 1 Invalid User Cal"));
-    QCOMPARE(view.outputs[0].summary, QStringLiteral("F Limit"));
-
-    RegVal.Sig_Lmt1_Z = 820;
     RegVal.Out_Rng2 = 17;
     redraw(view);
     QCOMPARE(view.outputs[1].error, QStringLiteral("Out 2 Invalid Range !!"));

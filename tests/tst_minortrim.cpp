@@ -9,7 +9,6 @@
 #include <QtTest>
 
 using namespace kv;
-using drvbench::Expect;
 
 namespace {
 
@@ -71,13 +70,13 @@ void TestMinorTrim::verdicts() {
     QCOMPARE(busy.last().first().toBool(), false);
 
     const bool done = message.endsWith(QLatin1String("trimed"));
-    Expect expected(Kv720Map);
-    expected.write("Minor_Cal");
+    // The trim code written and read back, then, after a done trim, the five read-backs in order.
+    std::vector<drvbench::Frame> expected = {{'W', 16, RegAdd.Minor_Cal},
+                                             {'R', 16, RegAdd.Minor_Cal}};
     if (done)
-        expected.reads({"Orig_OS_PWM", "Usr_In1_Z", "Orig_FlagA", "Flag_A", "Gain_Factor"});
-    QString difference;
-    QVERIFY2(drvbench::sameFrames(bench.sent, expected.frames(), difference),
-             qPrintable(difference));
+        for (const char* name : {"Orig_OS_PWM", "Usr_In1_Z", "Orig_FlagA", "Flag_A", "Gain_Factor"})
+            expected.push_back({'R', 16, drvbench::addressOf(name, Kv720Map)});
+    QVERIFY(bench.sent == expected);
     QCOMPARE(bench.sim->registerValue(RegAdd.Minor_Cal), forced >= 0 ? forced : done ? 0 : 200);
     QCOMPARE(refreshes.size(), done ? 1 : 0);
     if (!done)

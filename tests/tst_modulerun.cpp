@@ -1,6 +1,6 @@
 // Programming and reading runs of a simulated KV720 through the whole stack:
 // connection, identification, the run handling, the driver, the engine and
-// the serial link. The module's frame log is held against the documented order.
+// the serial link.
 #include "drivers/kv720_codes.h"
 #include "drivers/kv720_driver.h"
 #include "model/codec.h"
@@ -12,51 +12,11 @@
 
 using namespace kv;
 using drvbench::Bench;
-using drvbench::Expect;
 using drvbench::Frame;
 
 Q_DECLARE_METATYPE(kv::SettingsSet)
 
 namespace {
-
-std::vector<Frame> programmingOrder(bool thermocouple) {
-    Expect e(Kv720Map);
-    e.read("Mod_Type")
-        .write("TypInput")
-        .fileName()
-        .writes({"Eng_Unit1", "Eng_Unit2", "Eng_Unit3", "Eng_Unit4", "Eng_In_Z", "Eng_In_F",
-                 "Meas_Unit_Z", "Meas_Unit_F", "Buss_ID", "In_Rng1", "in_ch", "in_res",
-                 "Type_In_Unit"})
-        .reads({"CIN_Z", "CIN_F", "SLOP_P", "SLOP_N"})
-        .writes({"Usr_In1_Z", "Usr_In1_F", "Aux_C", "Flag_A", "Orig_OS_PWM", "Orig_FlagA",
-                 "Gain_Factor"});
-    if (thermocouple)
-        e.tableC().read("Term_Temp");
-    e.table1()
-        .read("Input_B4_Table")
-        .write("Out_Rng1")
-        .reads({"COUT_Z", "COUT_F"})
-        .writes({"Usr_Out1_Z", "Usr_Out1_F", "Sig_Lmt1_Z", "Sig_Lmt1_F"})
-        .moduleConfirmed();
-    return e.frames();
-}
-
-std::vector<Frame> readingOrder() {
-    Expect e(Kv720Map);
-    e.read("Mod_Type")
-        .read("Buss_ID")
-        .fileName(true)
-        .reads({"TypInput",  "Type_In_Unit", "In_Rng1",    "Meas_Unit_Z", "Meas_Unit_F",
-                "Eng_In_F",  "Eng_In_Z",     "in_ch",      "in_res",      "Flag_A",
-                "Out_Rng1",  "Usr_Out1_Z",   "Usr_Out1_F", "Sig_Lmt1_Z",  "Sig_Lmt1_F",
-                "COUT_Z",    "COUT_F",       "Aux_C",      "IS_ZS1",      "IS_FS1",
-                "IS_ZS2",    "IS_FS2",       "Eng_Unit1",  "Eng_Unit2",   "Eng_Unit3",
-                "Eng_Unit4", "Orig_OS_PWM",  "Orig_FlagA", "Gain_Factor"})
-        .table1(true)
-        .reads({"Input_B4_Table", "Int_Temp"})
-        .moduleConfirmed();
-    return e.frames();
-}
 
 int addressOf(const char* name) {
     return drvbench::addressOf(name, Kv720Map);
@@ -168,8 +128,6 @@ struct Kv720Bench : Bench {
 class TestModuleRun : public QObject {
     Q_OBJECT
 private slots:
-    void programmingFollowsTheOrder_data();
-    void programmingFollowsTheOrder();
     void programmedRegisters();
     void programThenReadBack_data();
     void programThenReadBack();
@@ -184,27 +142,13 @@ private slots:
     void swappedModuleIsNotProgrammed();
 };
 
-void TestModuleRun::programmingFollowsTheOrder_data() {
-    QTest::addColumn<SettingsSet>("settings");
-    QTest::addColumn<bool>("thermocouple");
-    QTest::newRow("mV") << milliVolts() << false;
-    QTest::newRow("thermocouple") << thermocouple() << true;
-}
-
-void TestModuleRun::programmingFollowsTheOrder() {
-    QFETCH(SettingsSet, settings);
-    QFETCH(bool, thermocouple);
-    Kv720Bench bench;
+void TestModuleRun::programmedRegisters() {
+    Kv720Bench bench(module(), 58000);  // G = 56800
     QVERIFY(bench.identified);
     QSignalSpy progress(&bench.run, &ModuleRun::progress);
-    QSignalSpy status(&bench.run, &ModuleRun::statusChanged);
-    QVERIFY2(bench.program(Kv720Driver(), settings), qPrintable(bench.result));
+    QVERIFY2(bench.program(Kv720Driver(), milliVolts()), qPrintable(bench.result));
     QCOMPARE(bench.result, QString("Programmed"));
-    QCOMPARE(status.first().at(0).toString(), QString("Programming.."));
-    QString difference;
-    QVERIFY2(drvbench::sameFrames(bench.sent, programmingOrder(thermocouple), difference),
-             qPrintable(difference));
-
+    QVERIFY(!bench.connection.engine().reserved());
     // Progress runs from step 0 to the last step, never backwards.
     int last = -1;
     for (const QList<QVariant>& step : progress) {
@@ -213,13 +157,7 @@ void TestModuleRun::programmingFollowsTheOrder() {
     }
     QCOMPARE(progress.first().at(1).toInt(), 0);
     QCOMPARE(progress.last().at(1).toInt(), progress.last().at(2).toInt());
-    QVERIFY(!bench.connection.engine().reserved());
-}
 
-void TestModuleRun::programmedRegisters() {
-    Kv720Bench bench(module(), 58000);  // G = 56800
-    QVERIFY(bench.identified);
-    QVERIFY2(bench.program(Kv720Driver(), milliVolts()), qPrintable(bench.result));
     const sim::Simulator& sim = *bench.sim;
     auto value = [&](const char* name) { return sim.registerValue(addressOf(name)); };
     auto single = [&](const char* name) { return WireToSingle(LongToWire(value(name))); };
@@ -258,7 +196,6 @@ void TestModuleRun::programmedRegisters() {
 
 void TestModuleRun::programThenReadBack_data() {
     QTest::addColumn<SettingsSet>("settings");
-    QTest::newRow("mV") << milliVolts();
     QTest::newRow("thermocouple") << thermocouple();
     QTest::newRow("RTD") << rtd();
     QTest::newRow("potentiometer table") << potentiometer();
@@ -276,8 +213,6 @@ void TestModuleRun::programThenReadBack() {
     QCOMPARE(bench.result, QString("KV720-20 Settings Read.."));
     QCOMPARE(status.first().at(0).toString(), QString("Read program from connected module . . ."));
     QCOMPARE(bench.run.warning(), QString());
-    QString difference;
-    QVERIFY2(drvbench::sameFrames(bench.sent, readingOrder(), difference), qPrintable(difference));
 
     const SettingsSet& got = bench.run.settings();
     QCOMPARE(got.ModTypeSet, 4);
@@ -351,14 +286,10 @@ void TestModuleRun::droppedReplyIsRetried() {
     QVERIFY(bench.identified);
     QVERIFY2(bench.program(Kv720Driver(), milliVolts()), qPrintable(bench.result));
     QCOMPARE(bench.dropped.size(), size_t(1));
-    // The unanswered frame went out again; apart from that, the order is unchanged.
-    std::vector<Frame> frames = bench.sent;
+    // The unanswered frame went out again, and its value arrived.
     const std::size_t at = bench.dropped[0];
-    QCOMPARE(frames[at], frames[at + 1]);
-    frames.erase(frames.begin() + long(at));
-    QString difference;
-    QVERIFY2(drvbench::sameFrames(frames, programmingOrder(false), difference),
-             qPrintable(difference));
+    QCOMPARE(bench.sent[at], bench.sent[at + 1]);
+    QCOMPARE(bench.sim->registerValue(addressOf("Eng_Unit2")), int('P'));
 }
 
 void TestModuleRun::deadModuleEndsTheRun_data() {

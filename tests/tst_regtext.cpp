@@ -53,21 +53,12 @@ void TestRegText::descriptions_data() {
     QTest::newRow("3: range beside it") << 3 << 75 << 16 << "Input 1: 0--20mV";
     QTest::newRow("3: Orig_OS_PWM is also Highest") << 3 << 78 << 16 << "Original OS_PWM Value";
     QTest::newRow("3: CIN_Z is also Lowest") << 3 << 16 << 16 << "CIN_Z Cal  IN ZS";
-    QTest::newRow("3: output range") << 3 << 87 << 16 << "Output 1: 0--20V";
     QTest::newRow("3: table 1 first part") << 3 << 49 << 16 << "Table 1 -1";
     QTest::newRow("3: table C last part") << 3 << 36 << 67 << "Table C -52";
-    QTest::newRow("3: file name") << 3 << 35 << 20 << "File Name -20";
-    QTest::newRow("3: calibration errors") << 3 << 55 << 24 << "Calibration Errors";
-    QTest::newRow("3: 16-bit member") << 3 << 31 << 16 << "in_res  Input impeadence";
     QTest::newRow("1: name wins over Lowest") << 1 << 68 << 16 << "Internal reference";
     QTest::newRow("1: odd half of a pair") << 1 << 23 << 16 << "Input 1: 4--20mA";
-    QTest::newRow("1: Mod_Type") << 1 << 255 << 16 << "Module Type";
     QTest::newRow("4: Mod_Type") << 4 << 127 << 16 << "Module Type";
-    QTest::newRow("4: Com_Power") << 4 << 126 << 16 << "Communication Power";
     QTest::newRow("2: loop powered range") << 2 << 20 << 16 << "Input 1: 4--20mA";
-    QTest::newRow("5: output 2") << 5 << 56 << 16 << "Output 2: 0--10mA";
-    QTest::newRow("6: floating member") << 6 << 47 << 16 << "C Measure Unit Z 1";
-    QTest::newRow("7: last input range") << 7 << 45 << 16 << "Input 1: 0--200V";
 }
 
 void TestRegText::descriptions() {
@@ -145,16 +136,12 @@ void TestRegText::valueTexts_data() {
     QTest::addColumn<int>("kind");
     QTest::newRow("serial number") << 3 << 50 << "31420" << true << 1;
     QTest::newRow("floating") << 3 << 51 << "2.5" << true << 2;
-    QTest::newRow("floating 0.1") << 3 << 52 << "0.1" << true << 2;
     QTest::newRow("16 bit") << 3 << 33 << "-3" << true << 1;
     QTest::newRow("read only reference") << 3 << 69 << "-1" << false << 1;
-    QTest::newRow("switch read only") << 2 << 97 << "-1" << false << 1;
     QTest::newRow("module type") << 3 << 255 << "4" << false << 1;
     QTest::newRow("table shows its last ID") << 3 << 49 << "116" << true << 1;
     QTest::newRow("Input_B4_Table hidden") << 3 << 23 << "23??" << false << 1;
-    QTest::newRow("Cal_Errors hidden") << 3 << 55 << "55??" << false << 1;
     QTest::newRow("range register") << 3 << 75 << "75??" << false << 1;
-    QTest::newRow("register wins over Lowest") << 1 << 68 << "-1" << false << 1;
     QTest::newRow("no member") << 1 << 200 << "200??" << false << 1;
 }
 

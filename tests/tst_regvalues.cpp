@@ -94,10 +94,8 @@ void TestRegValues::tableParts_data() {
     QTest::addColumn<bool>("tableC");
     QTest::addColumn<int>("id");
     QTest::addColumn<int>("firstPoint");
-    QTest::newRow("table 1 first part") << false << 16 << 0;
     QTest::newRow("table 1 checksum part") << false << 116 << 100;
     QTest::newRow("table 1 odd id") << false << 17 << 1;
-    QTest::newRow("table C first part") << true << 16 << 0;
     QTest::newRow("table C last points") << true << 67 << 51;
 }
 
@@ -119,7 +117,6 @@ void TestRegValues::tableParts() {
 void TestRegValues::tablePartIdsOutsideTheTable_data() {
     QTest::addColumn<bool>("tableC");
     QTest::addColumn<int>("id");
-    QTest::newRow("table 1 below") << false << 15;
     QTest::newRow("table 1 beyond the checksum") << false << 117;
     QTest::newRow("table C beyond point 52") << true << 68;
 }

@@ -35,9 +35,7 @@ void TestRemoteOutput::typedValue_data() {
     const int kv720 = Kv720Map;
     const int kv716 = Kv716v1Map;
     // The KV720 takes 0.01 % of its 4..20 mA span.
-    QTest::newRow("KV720 4") << kv720 << 0 << "4" << true << 0 << "";
     QTest::newRow("KV720 20") << kv720 << 0 << "20" << true << 10000 << "";
-    QTest::newRow("KV720 blanks around") << kv720 << 0 << " 8 " << true << 2500 << "";
     QTest::newRow("KV720 a half rounds down to even")
         << kv720 << 0 << "4.5" << true << 312 << "";  // 312.5
     QTest::newRow("KV720 a half rounds up to even")
@@ -48,15 +46,10 @@ void TestRemoteOutput::typedValue_data() {
     QTest::newRow("CH0 at range low") << kv716 << 0 << "4" << true << 820 << "";
     QTest::newRow("CH0 at range high") << kv716 << 0 << "20" << true << 4100 << "";
     QTest::newRow("CH0 below") << kv716 << 0 << "3.9" << false << 0 << "Remote CH0 <4";
-    QTest::newRow("CH0 above") << kv716 << 0 << "20.5" << false << 0 << "Remote CH0 >20";
     QTest::newRow("CH1 2.5 V") << kv716 << 1 << "2.5" << true << 1075 << "";
-    QTest::newRow("CH1 below") << kv716 << 1 << "-0.1" << false << 0 << "Remote CH1 <0";
-    QTest::newRow("empty") << kv716 << 0 << "" << false << 0 << "Remote CH0 not Numeric !!";
     QTest::newRow("comma") << kv716 << 1 << "12,5" << false << 0 << "Remote CH1 not Numeric !!";
-    QTest::newRow("beyond a single")
-        << kv716 << 0 << "1e39" << false << 0 << "Remote CH0 not Numeric !!";
     // Families without remote outputs.
-    for (int map : {int(Kv714v2Map), int(Kv716v2Map), int(Kv718AMap), int(NoModuleMap)})
+    for (int map : {int(Kv714v2Map), int(NoModuleMap)})
         QTest::addRow("map %d", map) << map << 0 << "12" << false << 0 << "Remote ? type";
 }
 

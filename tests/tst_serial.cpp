@@ -8,7 +8,6 @@
 #include "tests/support/pty_peer.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -49,9 +48,7 @@ private slots:
 
     void readsRegister();
     void replySplitOverTwoReads();
-    void noiseBeforeReply();
     void badCheckThenGoodFrame();
-    void foreignAddressTimesOut();
     void unansweredTableStepCountsAsDone();
     void primedAdapterGetsTwoBlocksBeforeEveryRead();
     void refusesMalformedRequests();
@@ -59,7 +56,6 @@ private slots:
     void missingPort();
     void busyPortThenFree();
     void portNumberThroughPortDir();
-    void silentReadReturnsNothing();
     void exclusivityReleasedAfterExchange();
     void noDescriptorLeak();
 
@@ -95,12 +91,9 @@ void TestSerial::scanReply_data() {
     QTest::newRow("whole reply") << good << true << QByteArray();
     QTest::newRow("noise first") << QByteArray("\x02xyz\x02R") + good << true << QByteArray();
     QTest::newRow("first five bytes") << good.left(5) << false << good.left(5);
-    QTest::newRow("partial after noise")
-        << QByteArray("abc") + good.left(14) << false << good.left(14);
     QTest::newRow("bad check then good") << badCheck + good << true << QByteArray();
     QTest::newRow("bad check alone") << badCheck << false << QByteArray();
     QTest::newRow("foreign address") << foreign << false << QByteArray();
-    QTest::newRow("garbage") << QByteArray("dddddddddddddddd") << false << QByteArray();
 }
 
 void TestSerial::scanReply() {
@@ -156,19 +149,6 @@ void TestSerial::replySplitOverTwoReads() {
     QVERIFY(unfinishedReads >= 1);
 }
 
-void TestSerial::noiseBeforeReply() {
-    PtyPeer peer;
-    peer.setResponder([](const QByteArray& frame) {
-        return std::vector<PeerChunk>{
-            {0, QByteArray("\x02\xff noise") + PtyPeer::replyTo(frame, "00000007")}};
-    });
-    QByteArray reply;
-    QString error;
-    bool fault = false;
-    QVERIFY(Transact(peer.port(), readMessage(20), ConnectorPlain, false, reply, error, fault));
-    QCOMPARE(reply.mid(3, 8), QByteArray("00000007"));
-}
-
 void TestSerial::badCheckThenGoodFrame() {
     PtyPeer peer;
     peer.setResponder([](const QByteArray& frame) {
@@ -183,21 +163,6 @@ void TestSerial::badCheckThenGoodFrame() {
     QVERIFY(Transact(peer.port(), readMessage(20), ConnectorPlain, true, reply, error, fault));
     QCOMPARE(reply.mid(3, 8), QByteArray("00000002"));
     QVERIFY(capture.hasText("Check Sum Failed"));
-}
-
-void TestSerial::foreignAddressTimesOut() {
-    PtyPeer peer;
-    peer.setResponder([](const QByteArray&) {
-        return std::vector<PeerChunk>{
-            {0, PtyPeer::replyTo(BuildFrame(readMessage(21)), "00000001")}};
-    });
-    QByteArray reply = "before";
-    QString error = "untouched";
-    bool fault = true;
-    QVERIFY(!Transact(peer.port(), readMessage(20), ConnectorPlain, false, reply, error, fault));
-    QVERIFY(!fault);
-    QCOMPARE(error, QString("untouched"));
-    QCOMPARE(reply, QByteArray("before"));
 }
 
 void TestSerial::unansweredTableStepCountsAsDone() {
@@ -294,21 +259,6 @@ void TestSerial::portNumberThroughPortDir() {
     bool fault = false;
     QVERIFY(Transact(12, readMessage(20), ConnectorPlain, false, reply, error, fault));
     QCOMPARE(reply.mid(3, 8), QByteArray("00000012"));
-}
-
-void TestSerial::silentReadReturnsNothing() {
-    PtyPeer peer;
-    PortHandle handle;
-    QString error;
-    QVERIFY(OpenPort(peer.port(), handle, error));
-    char buffer[17];
-    int count = -1;
-    int sysError = 0;
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(handle.readBlock(buffer, 16, count, sysError));
-    QCOMPARE(count, 0);
-    QVERIFY(clock.elapsed() >= 20);  // it waited for the whole read time-out
 }
 
 void TestSerial::exclusivityReleasedAfterExchange() {

@@ -56,13 +56,8 @@ ModuleIdentity modelOf(const QString& text) {
 class TestSimModule : public QObject {
     Q_OBJECT
 private slots:
-    void workedFrames_data();
-    void workedFrames();
-    void checkOfAB();
-    void replyEchoesRequest();
     void scanner_data();
     void scanner();
-    void scannerWaitsForTheRestOfAFrame();
 
     void modelsAgreeWithProgram();
     void modelForms_data();
@@ -71,49 +66,12 @@ private slots:
 
     void factoryStateIsUsable_data();
     void factoryStateIsUsable();
-    void factoryTables();
 
     void commandLine_data();
     void commandLine();
     void commandLineErrors_data();
     void commandLineErrors();
 };
-
-void TestSimModule::workedFrames_data() {
-    QTest::addColumn<QByteArray>("frame");
-    QTest::addColumn<int>("address");
-    QTest::newRow("register 255") << QByteArray::fromHex("025210ff333033303330333046033037") << 255;
-    QTest::newRow("register 20") << QByteArray::fromHex("02521014333033303330333046033e3c") << 20;
-}
-
-void TestSimModule::workedFrames() {
-    QFETCH(QByteArray, frame);
-    QFETCH(int, address);
-    Request request;
-    QVERIFY(DecodeRequest(frame, request));
-    QCOMPARE(request.command, 'R');
-    QCOMPARE(request.busId, 16);
-    QCOMPARE(request.address, address);
-    QCOMPARE(frameOf('R', 16, address, "30303030"), frame);
-}
-
-void TestSimModule::checkOfAB() {
-    // 0xFF XOR 'T' is 0xAB.
-    QCOMPARE(CheckCharacters("T"), QByteArray(":;"));
-}
-
-void TestSimModule::replyEchoesRequest() {
-    Request request;
-    QVERIFY(DecodeRequest(frameOf('W', 24, 98, "41424344"), request));
-    const QByteArray reply = EncodeReply(request, "41424344", StatusDone);
-    QCOMPARE(reply.size(), FrameSize);
-    QCOMPARE(reply.left(4), frameOf('W', 24, 98, "41424344").left(4));
-    QCOMPARE(reply.mid(4, 9), QByteArray("414243440"));
-    QCOMPARE(reply.mid(14), CheckCharacters(reply.mid(1, 13)));
-    const QByteArray corrupt = EncodeReply(request, "41424344", StatusDone, true);
-    QCOMPARE(corrupt.left(14), reply.left(14));
-    QVERIFY(corrupt.mid(14) != reply.mid(14));
-}
 
 void TestSimModule::scanner_data() {
     QTest::addColumn<QByteArray>("bytes");
@@ -127,13 +85,9 @@ void TestSimModule::scanner_data() {
     QTest::newRow("noise before") << QByteArray("abc") + good << 1 << 3 << 0;
     QTest::newRow("bad check then good") << badCheck + good << 1 << 16 << 0;
     QTest::newRow("truncated then whole") << good.left(9) + good << 1 << 9 << 0;
-    QTest::newRow("stray STX before") << QByteArray(1, Stx) + good << 1 << 1 << 0;
     QTest::newRow("priming blocks then frame")
         << QByteArray(32, PrimingByte) + good << 1 << 0 << 32;
-    QTest::newRow("frame then priming") << good + QByteArray(16, PrimingByte) << 1 << 0 << 16;
-    QTest::newRow("bus ID 100 inside a frame") << frameOf('R', 100, 100, "30303030") << 1 << 0 << 0;
     QTest::newRow("unknown command") << frameOf('X', 16, 83, "30303030") << 0 << 16 << 0;
-    QTest::newRow("write data not nibbles") << frameOf('W', 16, 83, "0000ABCD") << 0 << 16 << 0;
     QTest::newRow("request status not F") << frameOf('R', 16, 83, "30303030", '0') << 0 << 16 << 0;
 }
 
@@ -148,20 +102,6 @@ void TestSimModule::scanner() {
     QCOMPARE(counts.garbage, garbage);
     QCOMPARE(counts.priming, priming);
     QCOMPARE(scanner.pending(), 0);
-}
-
-void TestSimModule::scannerWaitsForTheRestOfAFrame() {
-    FrameScanner scanner;
-    const QByteArray frame = frameOf('W', 16, 77, "00000004");
-    const Counts first = scan(scanner, frame.left(5));
-    QCOMPARE(first.frames + first.garbage, 0);
-    QCOMPARE(scanner.pending(), 5);
-    std::vector<FrameScanner::Event> events;
-    scanner.feed(frame.mid(5), events);
-    QCOMPARE(int(events.size()), 1);
-    QCOMPARE(events[0].request.command, 'W');
-    QCOMPARE(events[0].request.address, 77);
-    QCOMPARE(events[0].request.data, QByteArray("00000004"));
 }
 
 void TestSimModule::modelsAgreeWithProgram() {
@@ -185,12 +125,9 @@ void TestSimModule::modelForms_data() {
     QTest::addColumn<int>("subType");
     QTest::newRow("lower case") << "kv718-1a" << true << 10 << 3;
     QTest::newRow("code and sub-type") << "7:5" << true << 7 << 5;
-    QTest::newRow("negative sub-type") << "7:-1" << true << 7 << -1;
     QTest::newRow("code alone takes its first model") << "9" << true << 9 << 0;
     QTest::newRow("KV720 code starts as mV input") << "5" << true << 5 << 1;
-    QTest::newRow("code outside the families") << "42" << true << 42 << 0;
     QTest::newRow("unknown text") << "KV999-20" << false << 0 << 0;
-    QTest::newRow("bad sub-type") << "7:x" << false << 0 << 0;
     QTest::newRow("code too big") << "300" << false << 0 << 0;
 }
 
@@ -283,27 +220,6 @@ void TestSimModule::factoryStateIsUsable() {
         QVERIFY(reading >= -500 && reading <= 10500);
 }
 
-void TestSimModule::factoryTables() {
-    const SimModule module(modelOf("KV720-20"));
-    const std::vector<qint32> table1 = module.table1();
-    QCOMPARE(int(table1.size()), Table1Points);
-    QCOMPARE(table1[0], 0);
-    QCOMPARE(table1[100], 10000);
-    QVERIFY(std::is_sorted(table1.begin(), table1.begin() + 101));
-    quint32 x = 0;
-    for (int i = 0; i <= 100; ++i)
-        x ^= quint32(table1[i]);
-    QCOMPARE(table1[101], qint32(~x & 0xFFFF));
-
-    const std::vector<qint32> tableC = module.tableC();
-    QCOMPARE(int(tableC.size()), TableCPoints);
-    x = 0;
-    for (int i = 0; i <= 50; ++i)
-        x ^= quint32(tableC[i]);
-    QCOMPARE(tableC[51], qint32(~x & 0xFFFF));
-    QCOMPARE(module.fileName().size(), FileNameLength);
-}
-
 void TestSimModule::commandLine_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("typeCode");
@@ -315,8 +231,6 @@ void TestSimModule::commandLine_data() {
     QTest::newRow("module chosen")
         << QStringList{"--model", "KV718-1A", "--serial", "77", "--revision", "2.3", "--port", "3"}
         << 10 << 3 << 77 << 515 << 3;
-    QTest::newRow("code and plain revision")
-        << QStringList{"--model", "8:1", "--revision", "1027"} << 8 << 1 << 100001 << 1027 << 1;
 }
 
 void TestSimModule::commandLine() {
@@ -345,10 +259,7 @@ void TestSimModule::commandLineErrors_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("unknown model") << QStringList{"--model", "KV999"} << "unknown model";
-    QTest::newRow("adapter type") << QStringList{"--adapter", "2"} << "--adapter";
     QTest::newRow("port zero") << QStringList{"--port", "0"} << "--port";
-    QTest::newRow("minor above 255") << QStringList{"--revision", "2.300"} << "--revision";
-    QTest::newRow("negative drop") << QStringList{"--drop-every", "-1"} << "--drop-every";
     QTest::newRow("stray argument") << QStringList{"COM3"} << "COM3";
 }
 

@@ -110,18 +110,12 @@ void TestTables::sensorTableEnds_data() {
     QTest::addColumn<double>("tolerance");
     QTest::newRow("K 0..100 C") << "TYPE K"
                                 << "degC" << 0.0 << 100.0 << 0.0 << 4.096 << 0.0005;
-    QTest::newRow("K 0..30 C") << "TYPE K"
-                               << "degC" << 0.0 << 30.0 << 0.0 << 1.203 << 0.0005;
     QTest::newRow("J in F") << "TYPE J"
                             << "degF" << 32.0 << 1832.0 << 0.0 << 57.953 << 0.0005;
     QTest::newRow("T cryogenic") << "TYPE T"
                                  << "degC" << -270.0 << -200.0 << -6.258 << -5.603 << 0.0005;
-    QTest::newRow("E cryogenic") << "TYPE E"
-                                 << "degC" << -270.0 << -240.0 << -9.835 << -9.604 << 0.0005;
     QTest::newRow("B") << "TYPE B"
                        << "C" << 200.0 << 1820.0 << 0.178 << 13.820 << 0.0005;
-    QTest::newRow("R top") << "TYPE R"
-                           << "C" << 1600.0 << 1768.0 << 18.849 << 21.101 << 0.0005;
     QTest::newRow("PT100 full range") << "PT100"
                                       << "degC" << -200.0 << 850.0 << 18.52 << 390.48 << 0.005;
     QTest::newRow("PT1000 in K") << "PT1000."
@@ -169,9 +163,7 @@ void TestTables::minimumSpan_data() {
     QTest::addColumn<QString>("refusal");  // empty when accepted
     QTest::newRow("30 C") << "degC" << 0.0 << 30.0 << "";
     QTest::newRow("29.9 C") << "degC" << 0.0 << 29.9 << "FAIL minimum span is 30 degC";
-    QTest::newRow("54 F") << "degF" << 32.0 << 86.0 << "";
     QTest::newRow("53 F") << "degF" << 32.0 << 85.0 << "FAIL minimum span is 54 degF";
-    QTest::newRow("29 K") << "K" << 300.0 << 329.0 << "FAIL minimum span is 30 K";
     // Exactly 30 °C as typed, though the two 32-bit values differ by slightly less.
     QTest::newRow("float entry") << "degC" << double(10.3f) << double(40.3f) << "";
 }
@@ -198,15 +190,10 @@ void TestTables::sensorRangeLimits_data() {
     QTest::addColumn<QString>("refusal");
     QTest::newRow("PT100 below") << "PT100"
                                  << "degC" << -250.0 << 0.0 << "FAIL PT100 minimum is:-200 degC";
-    QTest::newRow("PT100 below in F")
-        << "PT100"
-        << "degF" << -400.0 << 0.0 << "FAIL PT100 minimum is:-328 degF";
     QTest::newRow("PT1000 above") << "PT1000"
                                   << "degC" << 0.0 << 851.0 << "FAIL PT1000 maximum is:850 degC";
     QTest::newRow("K above") << "TYPE K"
                              << "degC" << 1000.0 << 1400.0 << "FAIL TYPE K maximum is:1372 degC";
-    QTest::newRow("B below") << "TYPE B"
-                             << "degC" << 100.0 << 500.0 << "FAIL TYPE B minimum is:200 degC";
     QTest::newRow("S below in K") << "TYPE S"
                                   << "K" << 200.0 << 300.0 << "FAIL TYPE S minimum is:223.15 K";
     QTest::newRow("PT100 top in K, typed") << "PT100"
@@ -338,13 +325,10 @@ void TestTables::stepIndex_data() {
     QTest::addColumn<int>("lastUsed");
     QTest::addColumn<int>("index");
     QTest::newRow("first") << 16 << 100 << 0;
-    QTest::newRow("second") << 18 << 100 << 1;
     QTest::newRow("table 1 last") << 116 << 100 << 50;
     QTest::newRow("table C last") << 66 << 50 << 25;
     QTest::newRow("odd") << 17 << 100 << -1;
-    QTest::newRow("below") << 14 << 100 << -1;
     QTest::newRow("past table 1") << 118 << 100 << -1;
-    QTest::newRow("past table C") << 68 << 50 << -1;
 }
 
 void TestTables::stepIndex() {

@@ -1,8 +1,7 @@
 #pragma once
 // A simulated module on a private COM port, identified by the program, with a
 // settings window's run (ModuleRun) to program and read it one tick at a time,
-// the frames the module received written out as expected lists, and the
-// fields a read must give back.
+// the frames the module received, and the fields a read must give back.
 
 #include "drivers/module_run.h"
 #include "engine/diagnostics.h"
@@ -32,10 +31,6 @@ struct Frame {
     }
 };
 
-inline QString describe(const Frame& frame) {
-    return QStringLiteral("%1 %2 id %3").arg(frame.command).arg(frame.address).arg(frame.busId);
-}
-
 // Address of a register by its member name in a map; -1 when the name is unknown.
 inline int addressOf(const char* name, int map) {
     for (const kv::RegisterRow& row : kv::AllRegisters())
@@ -43,66 +38,6 @@ inline int addressOf(const char* name, int map) {
             return row.addressIn(map);
     return -1;
 }
-
-// Builds an expected frame list in the notation of an order table.
-class Expect {
-public:
-    explicit Expect(int map) : map_(map) {}
-    // R_CB
-    Expect& read(const char* name, int busId = 16) {
-        frames_.push_back({'R', busId, at(name)});
-        return *this;
-    }
-    // W_DataOK: one write
-    Expect& data(const char* name, int busId = 16) {
-        frames_.push_back({'W', busId, at(name)});
-        return *this;
-    }
-    // W_DelayCB: the write and its read-back
-    Expect& write(const char* name) {
-        data(name);
-        return read(name);
-    }
-    // Several steps of one kind in a row.
-    Expect& reads(std::initializer_list<const char*> names) {
-        for (const char* name : names)
-            read(name);
-        return *this;
-    }
-    Expect& writes(std::initializer_list<const char*> names) {
-        for (const char* name : names)
-            write(name);
-        return *this;
-    }
-    Expect& fileName(bool reading = false) {
-        for (int id = 16; id <= 32; id += 4)
-            frames_.push_back({reading ? 'R' : 'W', id, at("File_Name")});
-        return *this;
-    }
-    // Table 1 in 51 parts: bus ID 16 + k carries points k and k + 1.
-    Expect& table1(bool reading = false) { return table("Table1", 116, reading); }
-    // Table C in 26 parts, bus IDs 16 to 66.
-    Expect& tableC() { return table("TableC", 66, false); }
-    // After the last register the run reads the serial number to make sure the
-    // module is still the one it started on.
-    Expect& moduleConfirmed() { return read("Serial_No"); }
-    const std::vector<Frame>& frames() const { return frames_; }
-
-private:
-    Expect& table(const char* name, int lastId, bool reading) {
-        for (int id = 16; id <= lastId; id += 2)
-            frames_.push_back({reading ? 'R' : 'W', id, at(name)});
-        return *this;
-    }
-    int at(const char* name) const {
-        const int address = addressOf(name, map_);
-        if (address < 0)
-            qFatal("%s is not in map %d", name, map_);
-        return address;
-    }
-    int map_;
-    std::vector<Frame> frames_;
-};
 
 struct Bench {
     QTemporaryDir portDir;
@@ -202,21 +137,6 @@ inline void curveTable(kv::SettingsSet& s) {
     for (int i = 0; i <= kv::Table1LastUsed; ++i)
         s.Table1[i] = i * i;
     kv::TableChecksum(s.Table1.data(), kv::Table1LastUsed);
-}
-
-// Compares the frames sent with the expected ones, naming the first difference.
-inline bool sameFrames(const std::vector<Frame>& sent, const std::vector<Frame>& expected,
-                       QString& difference) {
-    for (std::size_t i = 0; i < std::max(sent.size(), expected.size()); ++i) {
-        const QString got = i < sent.size() ? describe(sent[i]) : QStringLiteral("nothing");
-        const QString want =
-            i < expected.size() ? describe(expected[i]) : QStringLiteral("nothing");
-        if (got != want) {
-            difference = QStringLiteral("frame %1: sent %2, expected %3").arg(i + 1).arg(got, want);
-            return false;
-        }
-    }
-    return true;
 }
 
 // A field of the settings record, compared as QCOMPARE compares its type.
