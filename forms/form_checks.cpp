@@ -83,6 +83,7 @@ bool CheckListsSelected(const std::vector<FieldSpec>& fields, const QStringList&
         if (values.choice(key) < 0)
             return check.fail(key, field->prefix + field->caption +
                                        QStringLiteral(" must have one item selected"));
+        check.mark(key, LabelColour::Normal);
     }
     return true;
 }

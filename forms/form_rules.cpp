@@ -4,7 +4,9 @@
 #include "files/file_locations.h"
 #include "forms/kv7146v1_form.h"
 #include "forms/kv7146v2_form.h"
+#include "forms/kv718_form.h"
 #include "forms/kv720_form.h"
+#include "forms/kv760_form.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
 
@@ -40,6 +42,10 @@ std::unique_ptr<FormRules> FormRulesFor(int map) {
     case Kv714v2Map:
     case Kv716v2Map:
         return std::make_unique<Kv7146v2Form>(map);
+    case Kv760Map:
+        return std::make_unique<Kv760Form>();
+    case Kv718AMap:
+        return std::make_unique<Kv718Form>();
     default:
         return nullptr;
     }

@@ -83,7 +83,7 @@ const FactoryRow factoryRows[] = {
     {S(Eng_In_F),       {100,   100,   100,   100,   100,   100,   100}},
     {S(Meas_Unit_Z),    {4,     4,     0,     4,     4,     0,     0}},
     {S(Meas_Unit_F),    {20,    20,    20,    20,    20,    1000,  10}},    // mA, mV, Hz, V
-    {L(ST_Samples),     {na,    na,    na,    na,    na,    na,    1}},
+    {L(ST_Samples),     {na,    na,    na,    na,    na,    na,    6}},     // 50 ms
     {L(Trig_Level),     {na,    na,    na,    na,    na,    9930,  na}},    // 1 V, least sensitive band
     // KV720 factory calibration; G = CIN_F - CIN_Z counts over a range's full span
     {L(CIN_Z),          {na,    na,    1200,  na,    na,    na,    na}},

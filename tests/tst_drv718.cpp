@@ -328,7 +328,7 @@ void TestDrv718::readWithoutAnOutputRangeWarns() {
     QCOMPARE(bench.run.settings().Out1RngTyp, 40);
     // The rest of the record is read as usual.
     QCOMPARE(bench.run.settings().Inp1MeUnit, QString("V"));
-    QCOMPARE(bench.run.settings().Inp1Samples, 0);  // factory ST_Samples 1
+    QCOMPARE(bench.run.settings().Inp1Samples, 50);  // factory ST_Samples 6
 }
 
 void TestDrv718::wrongModelStopsAtTheFirstStep() {

@@ -72,6 +72,14 @@ void TestEditors::readEditWriteSaveReload_data() {
                            << "engMax"
                            << "150.0"
                            << "Programmed";
+    QTest::newRow("KV760") << "KV760-20"
+                           << "trigLevel"
+                           << "2.50"
+                           << "Programmed";
+    QTest::newRow("KV718-xA") << "KV718-1A"
+                              << "inMax"
+                              << "150"
+                              << "KV718-xA Programmed";
 }
 
 void TestEditors::readEditWriteSaveReload() {

@@ -405,14 +405,6 @@ void TestHub::readModuleOpensTheFamilysWindow() {
     QCOMPARE(shownTag(*hub_), made_[0]->tag());
     QVERIFY(command(*hub_, CmdCloseTab)->isEnabled());
     QVERIFY(hub_->engine().reserved());  // the reading run holds the engine until it ends
-
-    // A family whose editor is not there yet is explained, and nothing stays reserved.
-    hub_->engine().setReserved(false);
-    ModuleMap = 6;
-    command(*hub_, CmdReadModule)->trigger();
-    QVERIFY(StatusText().startsWith(QStringLiteral("cmdProcess: ")));
-    QCOMPARE(hub_->tabCount(), 2);
-    QVERIFY(!hub_->engine().reserved());
 }
 
 void TestHub::openRestoredModule_data() {
