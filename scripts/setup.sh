@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian machine lacks, then configures and builds into ./build.
-# Quiet and quick when everything is already there.
+# Quiet and quick when everything is already there. --packages-only stops after
+# the installation (the sanitizer and fuzzing builds use their own folders).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make qt6-base-dev qt6-charts-dev libgl-dev xvfb xauth)
+# clang and its runtime build the fuzz targets as libFuzzer programs (scripts/fuzz.sh).
+packages=(cmake g++ make qt6-base-dev qt6-charts-dev libgl-dev xvfb xauth clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -16,6 +18,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+
+[ "${1:-}" = "--packages-only" ] && exit 0
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
