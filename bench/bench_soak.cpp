@@ -80,20 +80,25 @@ kv::SettingsSet record(bool second) {
     return s;
 }
 
-// The settings-file keys whose values differ between two records.
-QStringList differences(const kv::SettingsSet& a, const kv::SettingsSet& b) {
+// The settings-file keys whose values differ, with both values.
+QStringList differences(const kv::SettingsSet& read, const kv::SettingsSet& programmed) {
     QStringList keys;
+    const auto note = [&keys](const QString& key, const QVariant& got, const QVariant& sent) {
+        keys << QStringLiteral("%1 (read %2, programmed %3)")
+                    .arg(key, got.toString(), sent.toString());
+    };
     for (const kv::Kv7Field& field : kv::Kv7Fields)
         std::visit(
             [&](auto member) {
-                if (!(a.*member == b.*member))
-                    keys << QLatin1String(field.key);
+                if (!(read.*member == programmed.*member))
+                    note(QLatin1String(field.key), read.*member, programmed.*member);
             },
             field.member);
     for (const kv::Kv7Table& table : kv::Kv7Tables)
         for (int point = 0; point < table.points; ++point)
-            if (table.constData(a)[point] != table.constData(b)[point])
-                keys << kv::Kv7TableKey(table, point);
+            if (table.constData(read)[point] != table.constData(programmed)[point])
+                note(kv::Kv7TableKey(table, point), table.constData(read)[point],
+                     table.constData(programmed)[point]);
     return keys;
 }
 
@@ -223,6 +228,7 @@ private:
 
     void finish() {
         finishing_ = true;
+        reportTimer_.stop();
         if (run_.active()) {
             QTimer::singleShot(100, this, &Soak::finish);
             return;
