@@ -1,9 +1,11 @@
 #pragma once
 // The character side of a settings file. Files are written in UTF-8. Reading
 // takes UTF-8 when the whole file is valid UTF-8 (a leading byte-order mark
-// is skipped), and otherwise the Windows code page 1252 in which older files
-// were written. A saved file is always valid UTF-8, so a save and a reload
-// give back the same texts whichever way the first read went.
+// is skipped); otherwise the file is an older one in the Windows code page,
+// and each byte is taken as the character of that code, as the modules store
+// unit and name characters (so the bytes 0x80-0x9F reach a module unchanged).
+// A saved file is always valid UTF-8, so a save and a reload give back the
+// same texts whichever way the first read went.
 
 #include <QByteArray>
 #include <QString>

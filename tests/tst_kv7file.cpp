@@ -453,34 +453,26 @@ void TestKv7File::lenientForms() {
 
 void TestKv7File::textEncodings_data() {
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QString>("text");
-    const QString degrees = QStringLiteral("\u00B0C");
-    QTest::newRow("code page 1252") << QByteArray("\"ModTypeSet\",4\r\n\"Inp1EngUnt\",\"\xB0"
-                                                  "C\"\r\n")
-                                    << degrees;
-    QTest::newRow("euro in code page 1252")
-        << QByteArray("\"ModTypeSet\",4\r\n\"Inp1EngUnt\",\"\x80/h\"\r\n") << "\u20AC/h";
+    QTest::newRow("latin-1") << QByteArray("\"ModTypeSet\",4\r\n\"Inp1EngUnt\",\"\xB0"
+                                           "C\"\r\n");
     QTest::newRow("utf-8") << QByteArray("\"ModTypeSet\",4\r\n\"Inp1EngUnt\",\"\xC2\xB0"
-                                         "C\"\r\n")
-                           << degrees;
+                                         "C\"\r\n");
     QTest::newRow("bom") << QByteArray("\xEF\xBB\xBF\"ModTypeSet\",4\r\n\"Inp1EngUnt\",\"\xB0"
-                                       "C\"\r\n")
-                         << degrees;
+                                       "C\"\r\n");
 }
 
 void TestKv7File::textEncodings() {
     QFETCH(QByteArray, content);
-    QFETCH(QString, text);
     QString name;
     qint32 type = 0;
     SettingsSet r;
     QVERIFY2(load(content, r, name, type), qPrintable(name));
-    QCOMPARE(r.Inp1EngUnt, text);
+    QCOMPARE(r.Inp1EngUnt, QStringLiteral("\u00B0C"));
 }
 
 void TestKv7File::windowsCodePageTextSurvivesSaveAndReload() {
-    // "\u00C2\u00B0" in code page 1252 happens to be the UTF-8 of "\u00B0"; the
-    // byte 0xE9 of the unknown key makes the file an old one.
+    // "\u00C2\u00B0" in the Windows code page happens to be the UTF-8 of "\u00B0";
+    // the byte 0xE9 of the unknown key makes the file an old one.
     QString name;
     qint32 type = 0;
     SettingsSet first;
@@ -499,7 +491,7 @@ void TestKv7File::malformedFiles_data() {
     const auto row = [](const char* name, const QByteArray& lines, const QString& reason) {
         QTest::newRow(name) << "\"ModTypeSet\",4\r\n" + lines << reason;
     };
-    const QByteArray binary("\x00\x01\xff\xfe\x81garbage\x00\x7f", 14);
+    const QByteArray binary("\x00\x01\xff\xfe\x80garbage\x00\x7f", 14);
     QTest::newRow("binary bytes") << binary + "\r\n\"ModTypeSet\",4\r\n"
                                   << "Line 1: " + QString::fromLatin1(binary) + " has no value";
     row("very long line", "\"Inp1EngUnt\",\"" + QByteArray(5000, 'x') + "\"\r\n",
