@@ -6,15 +6,13 @@
 
 #include "engine/callback_receiver.h"
 #include "engine/request_engine.h"
+#include "model/register_map.h"
 #include "serial/port_path.h"
 
 #include <QObject>
 #include <QTimer>
 
 namespace kv {
-
-// Bus-ID phase marks of the identification reads.
-enum IdentificationPhase : qint16 { PhaseModuleType = 50, PhaseCalibration = 49, PhaseUpdate = 48 };
 
 constexpr int StartUpIntervalMs = 1;
 constexpr int RunIntervalMs = 10;

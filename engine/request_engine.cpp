@@ -266,12 +266,16 @@ void RequestEngine::Communicate() {
             return;
         }
         const QByteArray sent = currentMessage_;
+        // Which half of a write-then-read this retry is, decided before the reply's
+        // callback may queue the next request (whose write must still go out).
+        const bool writeHalf = state_ == StateDelayCB;
+        const bool readHalf = !writeHalf && delayCounter_ >= DelayStart;
         if (exchange({})) {
             // A write half that needed a retry is done; a read half that needed
             // one must hand the counter back to the live polling.
-            if (state_ == StateDelayCB && delayCounter_ < DelayStart)
+            if (writeHalf)
                 delayCounter_ = DelayStart;
-            else if (delayCounter_ >= DelayStart)
+            else if (readHalf)
                 delayCounter_ = 0;
             if (DebugFlag())
                 DebugMessage(DiagGeneral, QStringLiteral("Communicate"),

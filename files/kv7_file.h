@@ -14,10 +14,12 @@ void ApplyKv7Extension(QString& fileName);
 
 // Writes record to fileName (extension rule applied; the caller sees the final
 // name). The previous file stays intact unless the new one was written
-// completely. Texts that the format cannot hold (a double quote, a line break,
-// a character beyond Latin-1) and values that are not finite numbers refuse the
-// save. On failure fileName becomes the reason.
+// completely. Texts that the format cannot hold (see Kv7TextStorable) and
+// values that are not finite numbers refuse the save. On failure fileName
+// becomes the reason.
 bool SaveKVdef(QString& fileName, const SettingsSet& record);
+// The bytes SaveKVdef writes; false with the reason for a record it refuses.
+bool WriteKv7(const SettingsSet& record, QByteArray& bytes, QString& problem);
 
 // Loads fileName (extension rule applied) into into: fields found in the file
 // are set, the others keep their values; unknown keys go to into.LoadNote and
@@ -25,6 +27,9 @@ bool SaveKVdef(QString& fileName, const SettingsSet& record);
 // non-zero ModTypeSet or cannot be read; fileName then becomes the reason
 // followed by a blank and the file name. Fields read before a failure stay.
 bool RestoreKVdef(QString& fileName, qint32& typeCode, SettingsSet& into);
+// The load of a file's bytes: false with "Line N: " and the reason at the
+// first line that stops it. typeCode stays 0 when no ModTypeSet was read.
+bool ReadKv7(const QByteArray& bytes, qint32& typeCode, SettingsSet& into, QString& reason);
 // The same into RestoredSet().
 bool RestoreKVdef(QString& fileName, qint32& typeCode);
 

@@ -1,13 +1,13 @@
 #include "engine/diagnostics.h"
 #include "files/kv7_fields.h"
 #include "files/kv7_file.h"
+#include "files/kv7_text.h"
 #include "model/entry_format.h"
 #include "model/entry_number.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace kv {
 
@@ -15,7 +15,6 @@ namespace {
 
 // A settings file is about 5 KB; anything far larger is not one.
 constexpr qint64 MaxFileBytes = 1 << 20;
-constexpr int MaxLineLength = 4096;
 
 struct Item {
     QString text;
@@ -47,15 +46,6 @@ bool readBytes(const QString& fileName, QByteArray& bytes, QString& reason) {
         return false;
     }
     return true;
-}
-
-// Files from this program are Latin-1; files edited elsewhere are often UTF-8.
-QString decode(QByteArray bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 // Reads the item at pos: a quoted text taken as it is, or an unquoted text up
@@ -111,12 +101,12 @@ QString valueProblem(const QString& key, const Item& value, const char* problem)
 }
 
 bool toLong(const QString& key, const Item& value, qint32& result, QString& reason) {
-    double number = 0;
-    if (!ParseDecimal(value.text, number)) {
+    if (!IsDecimalText(value.text)) {
         reason = valueProblem(key, value, "is not a number");
         return false;
     }
-    if (!RoundToLong(number, result)) {
+    double number = 0;
+    if (!ParseDecimal(value.text, number) || !RoundToLong(number, result)) {
         reason = valueProblem(key, value, "does not fit a 32-bit integer");
         return false;
     }
@@ -124,8 +114,7 @@ bool toLong(const QString& key, const Item& value, qint32& result, QString& reas
 }
 
 bool toFloat(const QString& key, const Item& value, float& result, QString& reason) {
-    double number = 0;
-    if (!ParseDecimal(value.text, number)) {
+    if (!IsDecimalText(value.text)) {
         reason = valueProblem(key, value, "is not a number");
         return false;
     }
@@ -154,6 +143,10 @@ bool storeField(const Kv7Field& field, const Item& value, SettingsSet& into, qin
                 QString& reason) {
     const QString key = QLatin1String(field.key);
     if (const auto* text = std::get_if<TextField>(&field.member)) {
+        // Only what a save can write again is taken, so a save never fails
+        // or changes what was loaded.
+        if (!Kv7TextStorable(field.key, value.text, reason))
+            return false;
         if (*text == &SettingsSet::FileName)
             into.SetFileName(value.text);
         else
@@ -201,8 +194,8 @@ void noteUnknown(const QString& key, const Item& value, SettingsSet& into) {
 }
 
 bool loadLine(const QString& line, SettingsSet& into, qint32& typeCode, QString& reason) {
-    if (line.size() > MaxLineLength) {
-        reason = QStringLiteral("too long (more than %1 characters)").arg(MaxLineLength);
+    if (line.size() > Kv7MaxLineLength) {
+        reason = QStringLiteral("too long (more than %1 characters)").arg(Kv7MaxLineLength);
         return false;
     }
     if (line.trimmed().isEmpty())
@@ -221,23 +214,28 @@ bool loadLine(const QString& line, SettingsSet& into, qint32& typeCode, QString&
 
 }  // namespace
 
+bool ReadKv7(const QByteArray& bytes, qint32& typeCode, SettingsSet& into, QString& reason) {
+    typeCode = 0;
+    into.LoadNote.clear();
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = DecodeKv7(bytes).split(lineEnd);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!loadLine(lines[i], into, typeCode, reason)) {
+            reason = QStringLiteral("Line %1: %2").arg(i + 1).arg(reason);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RestoreKVdef(QString& fileName, qint32& typeCode, SettingsSet& into) {
     ApplyKv7Extension(fileName);
     typeCode = 0;
     QByteArray bytes;
     QString reason;
-    if (!readBytes(fileName, bytes, reason)) {
+    if (!readBytes(fileName, bytes, reason) || !ReadKv7(bytes, typeCode, into, reason)) {
         fileName = reason + QLatin1Char(' ') + fileName;
         return false;
-    }
-    into.LoadNote.clear();
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    const QStringList lines = decode(bytes).split(lineEnd);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!loadLine(lines[i], into, typeCode, reason)) {
-            fileName = QStringLiteral("Line %1: %2 ").arg(i + 1).arg(reason) + fileName;
-            return false;
-        }
     }
     into.LoadNote += QStringLiteral(", ") + fileName;
     if (typeCode == 0) {

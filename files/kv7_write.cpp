@@ -1,5 +1,6 @@
 #include "files/kv7_fields.h"
 #include "files/kv7_file.h"
+#include "files/kv7_text.h"
 #include "model/entry_number.h"
 
 #include <QDir>
@@ -11,30 +12,10 @@ namespace kv {
 
 namespace {
 
-// The format has no escaping and the file is Latin-1, so such texts would
-// come back altered or break the file for every later reader.
-bool textStorable(const char* key, const QString& text, QString& problem) {
-    for (const QChar c : text) {
-        QString what;
-        if (c == u'"')
-            what = QStringLiteral("a double quote");
-        else if (c == u'\r' || c == u'\n')
-            what = QStringLiteral("a line break");
-        else if (c.unicode() > 0xFF)
-            what = QStringLiteral("the character \"") + c + QLatin1Char('"');
-        else
-            continue;
-        problem = QLatin1String(key) + QStringLiteral(" contains ") + what +
-                  QStringLiteral(", which a settings file cannot hold");
-        return false;
-    }
-    return true;
-}
-
 bool storable(const SettingsSet& record, QString& problem) {
     for (const Kv7Field& field : Kv7Fields) {
         if (const auto* text = std::get_if<TextField>(&field.member)) {
-            if (!textStorable(field.key, record.*(*text), problem))
+            if (!Kv7TextStorable(field.key, record.*(*text), problem))
                 return false;
         } else if (const auto* number = std::get_if<FloatField>(&field.member)) {
             if (!std::isfinite(record.*(*number))) {
@@ -44,17 +25,6 @@ bool storable(const SettingsSet& record, QString& problem) {
         }
     }
     return true;
-}
-
-QByteArray content(const SettingsSet& record) {
-    QByteArray out;
-    for (const Kv7Field& field : Kv7Fields)
-        std::visit([&](auto member) { WF(out, QLatin1String(field.key), record.*member); },
-                   field.member);
-    for (const Kv7Table& table : Kv7Tables)
-        for (int point = 0; point < table.points; ++point)
-            WF(out, Kv7TableKey(table, point), table.constData(record)[point]);
-    return out;
 }
 
 bool writeWhole(const QString& fileName, const QByteArray& bytes, QString& reason) {
@@ -87,19 +57,33 @@ void WF(QByteArray& out, const QString& key, float value) {
 }
 
 void WF(QByteArray& out, const QString& key, const QString& value) {
-    out += '"' + key.toLatin1() + "\",\"" + value.toLatin1() + "\"\r\n";
+    out += '"' + key.toLatin1() + "\",\"" + value.toUtf8() + "\"\r\n";
+}
+
+bool WriteKv7(const SettingsSet& record, QByteArray& bytes, QString& problem) {
+    SettingsSet saved = record;
+    saved.SetFileName(record.FileName);
+    if (!storable(saved, problem))
+        return false;
+    bytes.clear();
+    for (const Kv7Field& field : Kv7Fields)
+        std::visit([&](auto member) { WF(bytes, QLatin1String(field.key), saved.*member); },
+                   field.member);
+    for (const Kv7Table& table : Kv7Tables)
+        for (int point = 0; point < table.points; ++point)
+            WF(bytes, Kv7TableKey(table, point), table.constData(saved)[point]);
+    return true;
 }
 
 bool SaveKVdef(QString& fileName, const SettingsSet& record) {
     ApplyKv7Extension(fileName);
-    SettingsSet saved = record;
-    saved.SetFileName(record.FileName);
+    QByteArray bytes;
     QString reason;
-    if (!storable(saved, reason)) {
+    if (!WriteKv7(record, bytes, reason)) {
         fileName = reason;
         return false;
     }
-    if (!writeWhole(fileName, content(saved), reason)) {
+    if (!writeWhole(fileName, bytes, reason)) {
         fileName = reason + QLatin1Char(' ') + fileName;
         return false;
     }

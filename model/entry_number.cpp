@@ -24,7 +24,8 @@ QByteArray numberChars(const QString& text) {
 }
 
 // Decides whether an out-of-range number was too small rather than too large:
-// the power of ten of its first significant digit is negative.
+// the power of ten of its first significant digit is negative. Compared
+// without adding, since the exponent alone may already fill a long long.
 bool belowRange(const QByteArray& chars) {
     const int exponentAt = chars.indexOf('e') >= 0 ? chars.indexOf('e') : chars.indexOf('E');
     const QByteArray mantissa = exponentAt >= 0 ? chars.left(exponentAt) : chars;
@@ -43,7 +44,7 @@ bool belowRange(const QByteArray& chars) {
         if (mantissa[i] < '1' || mantissa[i] > '9')
             continue;
         const long long power = i < point ? point - 1 - i : point - i;
-        return power + exponent < 0;
+        return exponent < -power;
     }
     return true;
 }
@@ -72,6 +73,10 @@ QString toChars(T value, std::chars_format format, int precision) {
 }
 
 }  // namespace
+
+bool IsDecimalText(const QString& text) {
+    return !numberChars(text).isEmpty();
+}
 
 bool ParseDecimal(const QString& text, double& value) {
     const QByteArray chars = numberChars(text);

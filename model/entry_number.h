@@ -10,6 +10,8 @@ namespace kv {
 // digits with an optional "." fraction, optional exponent, blanks around it.
 // Group separators, commas, hexadecimal, "inf" and "nan" are not numbers.
 bool ParseDecimal(const QString& text, double& value);
+// True when the text is written as such a number, whatever its magnitude.
+bool IsDecimalText(const QString& text);
 // The same as a 32-bit floating value; false when the magnitude exceeds its range
 // (values too small for it become zero).
 bool ParseDecimal(const QString& text, float& value);

@@ -234,6 +234,9 @@ constexpr PartIds Table1Ids{16, 16 + 100, 2};  // the last part carries point 10
 constexpr PartIds TableCIds{16, 16 + 50, 2};
 constexpr PartIds FileNameIds{16, 32, 4};
 constexpr PartIds CalErrorIds{16, 96, 4};
+// The main window's identification reads every register once with its phase
+// as the bus ID; for a multi-part register that ID is no part number.
+enum IdentificationPhase : qint16 { PhaseModuleType = 50, PhaseCalibration = 49, PhaseUpdate = 48 };
 
 extern RegMap RegAdd;
 extern RegMap RegVal;

@@ -80,6 +80,8 @@ bool storeTablePart(qint32& lastId, std::array<qint32, N>& points, const PartIds
 }
 
 bool storeFileNamePart(int id, const QByteArray& data) {
+    if (id == PhaseUpdate)
+        return true;  // the identification's read, expected on every connect
     const int first = id - FileNameIds.first;
     if (id < FileNameIds.first || id > FileNameIds.last || first % FileNameIds.step != 0) {
         logFailure(QStringLiteral("Update File name wrong ID:") + QString::number(id));

@@ -18,7 +18,8 @@ extern QByteArray LastUnknownData;
 // Stores one received register (8-character data text, the reply's bus ID and
 // status) into RegVal. Returns true when nothing was stored: status not 0, a
 // malformed data text, a value that does not fit its member, or a part ID that
-// the multi-part register does not have (the last three are logged).
+// the multi-part register does not have (the last three are logged, except the
+// identification's read of the file name with its phase as the ID).
 bool UpdateRegValue(int address, const QByteArray& data, int id, int status);
 
 // Receives the model text and a blank whenever the sub-type (TypInput) arrives;

@@ -3,7 +3,10 @@
 namespace kv {
 
 void SettingsSet::SetFileName(const QString& name) {
-    FileName = name.left(FileNameLength).leftJustified(FileNameLength, QLatin1Char(' '));
+    // A cut through a surrogate pair would leave half a character behind.
+    const bool splitsPair = name.size() > FileNameLength && name[FileNameLength].isLowSurrogate();
+    FileName = name.left(FileNameLength - (splitsPair ? 1 : 0))
+                   .leftJustified(FileNameLength, QLatin1Char(' '));
 }
 
 SettingsSet& RestoredSet() {

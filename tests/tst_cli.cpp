@@ -233,6 +233,9 @@ void TestCli::usageErrors_data() {
     QTest::newRow("beyond 32 bits")
         << QStringList{"set", "40", "2147483648"}
         << "2147483648 is not a 32-bit whole number (use --float for a floating value)";
+    QTest::newRow("largest exponent")
+        << QStringList{"set", "52", "10e9223372036854775807", "--float"}
+        << "10e9223372036854775807 is not a floating value";
     QTest::newRow("comma as decimal point")
         << QStringList{"set", "40", "1,5", "--float"} << "1,5 is not a floating value";
     QTest::newRow("port and device") << QStringList{"--port", "2", "--device", "/dev/x", "probe"}

@@ -62,6 +62,7 @@ private slots:
     void givingUpCallsBackAndDisconnects();
     void portFaultDisconnectsAtOnce();
     void writeThenDelayedRead();
+    void writeQueuedByARetriedReadGoesOut();
     void writeDataFields_data();
     void writeDataFields();
     void missingReceiver();
@@ -184,6 +185,31 @@ void TestEngine::writeThenDelayedRead() {
     QCOMPARE(frames.value(0), QByteArray("W\x10\x1E"
                                          "0000002:"));
     QCOMPARE(frames.value(1), QByteArray("R\x10\x1E"
+                                         "30303030"));
+}
+
+// Drivers queue their next request from the callback, here a write with read-back.
+void TestEngine::writeQueuedByARetriedReadGoesOut() {
+    struct Chaining : CallbackReceiver {
+        RequestEngine* engine = nullptr;
+        bool queued = false;
+        void cbGet(qint32, qint16) override {
+            QString error;
+            queued = queued || engine->W_DelayCB(30, 42, ValueLong, "MCT00002", CallbackGet, error);
+        }
+        void cbSet(qint32, qint16, const QString&, bool) override {}
+    } chaining;
+    chaining.engine = engine_.get();
+    engine_->registerReceiver("MCT00002", &chaining);
+    peer_->setResponder(module(1));
+    QString error;
+    QVERIFY(engine_->R_CB(20, 16, "MCT00002", CallbackGet, error));
+    for (int tick = 0; tick < 10; ++tick)
+        engine_->Communicate();
+    const QList<QByteArray> frames = framesSeen(*peer_);
+    QCOMPARE(frames.value(2), QByteArray("W\x10\x1E"
+                                         "0000002:"));
+    QCOMPARE(frames.value(3), QByteArray("R\x10\x1E"
                                          "30303030"));
 }
 

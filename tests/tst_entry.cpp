@@ -585,6 +585,8 @@ void TestEntry::parseDecimal_data() {
     QTest::newRow("tiny with many zeros") << "0." + QString(400, u'0') + "1" << true << 0.0;
     QTest::newRow("overflow") << "1e400" << false << 0.0;
     QTest::newRow("huge exponent") << "1e99999999999999999999" << false << 0.0;
+    QTest::newRow("largest exponent") << "10e9223372036854775807" << false << 0.0;
+    QTest::newRow("smallest exponent") << "0.01e-9223372036854775808" << true << 0.0;
     QTest::newRow("decimal comma") << "1,5" << false << 0.0;
     QTest::newRow("inner blank") << "1 5" << false << 0.0;
 }

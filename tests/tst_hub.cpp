@@ -144,6 +144,7 @@ private slots:
     void openRestoredModule();
     void closingTabsSelectsTheOneBefore();
     void windowGoneByItselfIsNotCalledBack();
+    void closedWindowOutlivingTheMainWindow();
     void fileOnCommandLineOpensInsteadOfConnecting();
     void unreadableFileOnCommandLine();
     void fileHandedOverWhileStartingUp();
@@ -471,6 +472,18 @@ void TestHub::windowGoneByItselfIsNotCalledBack() {
     QCOMPARE(shownTag(*hub_), tabStrip(*hub_)->tabData(0).toString());
     hub_->engine().ProcessCallBack(20, 16, QString(), true);
     QCOMPARE(StatusText(), QStringLiteral("Missing CB form?"));
+}
+
+void TestHub::closedWindowOutlivingTheMainWindow() {
+    QVERIFY(start(false));
+    offerWindow(3);
+    QVERIFY(hub_->OpenRestoredModule(3));
+    const QPointer<FakeSettings> closed = made_[0];
+    hub_->ts_CloseTabSelectNext(closed->tag());
+    // Before the closed window's own deletion comes round; a call from it into
+    // the dying main window shows in the sanitizer build.
+    hub_.reset();
+    QVERIFY(!closed);
 }
 
 void TestHub::fileOnCommandLineOpensInsteadOfConnecting() {

@@ -43,7 +43,7 @@ struct Bench {
         return done();
     }
     bool reachRunMode() {
-        return tickUntil([this] { return StatusText() == QLatin1String("Run Mode"); });
+        return tickUntil([] { return StatusText() == QLatin1String("Run Mode"); });
     }
     bool sentWithBusId(int busId) const {
         for (const sim::SimLogEntry& entry : sim->log())

@@ -115,6 +115,7 @@ private slots:
     void lenientForms();
     void textEncodings_data();
     void textEncodings();
+    void windowsCodePageTextSurvivesSaveAndReload();
     void malformedFiles_data();
     void malformedFiles();
     void fieldsReadBeforeAFailureStay();
@@ -205,8 +206,8 @@ void TestKv7File::writtenLines_data() {
     row("small float", "AuxImA", 1e-7f, "\"AuxImA\",1e-07\r\n");
     row("large float", "AuxVmA", 3e9f, "\"AuxVmA\",3e+09\r\n");
     row("text with comma", "Out2EngUnt", QStringLiteral("a, b"), "\"Out2EngUnt\",\"a, b\"\r\n");
-    row("latin-1 text", "Inp1EngUnt", QStringLiteral("\u00B0C"),
-        "\"Inp1EngUnt\",\"\xB0"
+    row("utf-8 text", "Inp1EngUnt", QStringLiteral("\u00B0C"),
+        "\"Inp1EngUnt\",\"\xC2\xB0"
         "C\"\r\n");
 }
 
@@ -271,7 +272,7 @@ void TestKv7File::saveRefusesTextsTheFormatCannotHold_data() {
     row("double quote", 0, "in\"ch", "Inp1EngUnt contains a double quote");
     row("line feed", 1, "two\nlines", "Inp1Shape contains a line break");
     row("carriage return", 2, "a\rb", "Out1EngUnt contains a line break");
-    row("beyond latin-1", 3, "\u20AC/h", "Out2EngUnt contains the character");
+    row("half a surrogate pair", 3, QString(QChar(0xD83D)), "Out2EngUnt contains half of a");
     row("quote in file name", 4, "12\" pipe", "FileName contains a double quote");
 }
 
@@ -471,6 +472,21 @@ void TestKv7File::textEncodings() {
     QCOMPARE(r.Inp1EngUnt, QStringLiteral("\u00B0C"));
 }
 
+void TestKv7File::windowsCodePageTextSurvivesSaveAndReload() {
+    // "\u00C2\u00B0" in the Windows code page happens to be the UTF-8 of "\u00B0";
+    // the byte 0xE9 of the unknown key makes the file an old one.
+    QString name;
+    qint32 type = 0;
+    SettingsSet first;
+    QVERIFY2(load("\"ModTypeSet\",4\r\n\"Inp1EngUnt\",\"\xC2\xB0\"\r\n\"Note\",\"caf\xE9\"\r\n",
+                  first, name, type),
+             qPrintable(name));
+    QCOMPARE(first.Inp1EngUnt, QStringLiteral("\u00C2\u00B0"));
+    SettingsSet second;
+    QVERIFY2(load(saved(first), second, name, type), qPrintable(name));
+    QCOMPARE(second.Inp1EngUnt, first.Inp1EngUnt);
+}
+
 void TestKv7File::malformedFiles_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
@@ -492,6 +508,11 @@ void TestKv7File::malformedFiles_data() {
     row("float nan", "\"TrigLevel\",nan\r\n", "Line 2: value \"nan\" of TrigLevel is not a number");
     row("float too large", "\"TrigLevel\",1e40\r\n",
         "Line 2: value \"1e40\" of TrigLevel is too large for a 32-bit floating value");
+    row("largest exponent", "\"TrigLevel\",10e9223372036854775807\r\n",
+        "Line 2: value \"10e9223372036854775807\" of TrigLevel is too large for a 32-bit "
+        "floating value");
+    row("quote in an unquoted text", "\"Inp1EngUnt\",in\"ch\r\n",
+        "Line 2: Inp1EngUnt contains a double quote, which a settings file cannot hold");
     row("integer not a number", "\"SerialNumb\",\"12a\"\r\n",
         "Line 2: value \"12a\" of SerialNumb is not a number");
     row("integer empty", "\"SerialNumb\",\r\n", "Line 2: value \"\" of SerialNumb is not a number");

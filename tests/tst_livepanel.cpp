@@ -53,7 +53,7 @@ struct Bench {
         return done();
     }
     bool reachRunMode() {
-        return tickUntil([this] { return StatusText() == QLatin1String("Run Mode"); });
+        return tickUntil([] { return StatusText() == QLatin1String("Run Mode"); });
     }
     // Polling paused and the engine idle, so a typed entry meets a free engine.
     bool idle() {

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace kv;
 
 namespace {
@@ -44,6 +46,7 @@ private slots:
     void badPeersAreDropped();
     void socketLeftByACrashIsReplaced();
     void nobodyToHandOverTo();
+    void otherUserIsRefused();
 
 private:
     QTemporaryDir runtime_;
@@ -160,5 +163,48 @@ void TestOpenFiles::nobodyToHandOverTo() {
     QVERIFY(!error.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestOpenFiles)
+// Root can act as another user; the test program itself is that user's
+// second start (see main), run once as this user to show the way is open.
+void TestOpenFiles::otherUserIsRefused() {
+    const QStringList asNobody{"--reuid=65534", "--regid=65534", "--clear-groups"};
+    const QString self = QCoreApplication::applicationFilePath();
+    if (geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("needs root and setpriv to act as another user");
+    if (QProcess::execute(QStringLiteral("setpriv"), asNobody + QStringList{"test", "-x", self}))
+        QSKIP("another user cannot reach this build");
+    // A folder anyone may enter: only the socket's own permission keeps others out.
+    QTemporaryDir open;
+    QFile::setPermissions(open.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ExeGroup | QFile::ExeOther);
+    const QString name = open.filePath(QStringLiteral("kv700-open-files"));
+    OpenFilesServer server(name);
+    QString error;
+    QCOMPARE(server.listen(error), OpenFilesRole::First);
+    QSignalSpy received(&server, &OpenFilesServer::fileReceived);
+
+    for (const bool other : {true, false}) {
+        QProcess second;
+        const QStringList send{self, "--send", name, "/home/op/plant.kv7"};
+        second.start(other ? QStringLiteral("setpriv") : self,
+                     other ? asNobody + send : send.mid(1));
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, WaitMs);
+        QCOMPARE(second.exitCode(), other ? 1 : 0);
+        QCOMPARE(received.count(), other ? 0 : 1);
+    }
+}
+
+// With "--send NAME PATH" this program hands PATH to the server NAME, as a
+// second start of kv700 would, and exits 0 when it was taken.
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--send") == 0) {
+        QString error;
+        return SendFileToRunningInstance(QString::fromLocal8Bit(argv[3]), error,
+                                         QString::fromLocal8Bit(argv[2]))
+                   ? 0
+                   : 1;
+    }
+    TestOpenFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_openfiles.moc"

@@ -144,6 +144,7 @@ void TestRegValues::fileNameWrongId() {
     UpdateRegValue(RegAdd.File_Name, "41424344", 20, 0);
     QVERIFY(UpdateRegValue(RegAdd.File_Name, "31323334", 18, 0));
     QVERIFY(UpdateRegValue(RegAdd.File_Name, "31323334", 36, 0));
+    QVERIFY(UpdateRegValue(RegAdd.File_Name, "31323334", PhaseUpdate, 0));  // not reported
     QCOMPARE(RegVal.File_Text, QString("    ABCD            "));
     QCOMPARE(RegVal.File_Name, 20);
     QCOMPARE(sink.entries, (QStringList{"UpdateRegValue:Update File name wrong ID:18",

@@ -82,6 +82,9 @@ void hub::ts_CloseTabSelectNext(const QString& tag) {
     if (window) {
         engine().unregisterReceiver(window->tag());
         tabWindows_->removeWidget(window);
+        // Still a child of the stack until it goes: should the main window die
+        // first, the closed window must not call back into it.
+        disconnect(window, nullptr, this, nullptr);
         window->deleteLater();
     }
     if (wasSelected && index >= 2)
