@@ -3,7 +3,7 @@
 // kv700-sim process (so its work is not counted here).
 //
 //   bench_polling [MINUTES]   (default 10; the simulator binary is found beside this one's tree)
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "engine/module_connection.h"
 
 #include <QCoreApplication>

@@ -6,10 +6,10 @@
 // programmed is the one figure that must stay 0.
 //
 //   bench_soak [MINUTES]   (default 60; the simulator binary is found beside this one's tree)
+#include "diag/diagnostics.h"
 #include "drivers/kv720_codes.h"
 #include "drivers/kv720_driver.h"
 #include "drivers/module_run.h"
-#include "engine/diagnostics.h"
 #include "engine/module_connection.h"
 #include "files/kv7_fields.h"
 #include "model/linearisation.h"

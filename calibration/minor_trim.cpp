@@ -1,6 +1,6 @@
 #include "calibration/minor_trim.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "engine/module_connection.h"
 #include "engine/request_engine.h"
 #include "model/codec.h"

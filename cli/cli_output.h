@@ -3,7 +3,7 @@
 // the message log with --verbose, and the failure text at the end. Standard
 // output carries nothing but the result.
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 
 #include <QString>
 

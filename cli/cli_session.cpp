@@ -1,6 +1,6 @@
 #include "cli/cli_session.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "model/codec.h"
 
 #include <QEventLoop>

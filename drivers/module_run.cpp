@@ -1,8 +1,8 @@
 #include "drivers/module_run.h"
 
+#include "diag/diagnostics.h"
 #include "drivers/driver_list.h"
 #include "drivers/step_runner.h"
-#include "engine/diagnostics.h"
 #include "engine/module_connection.h"
 #include "engine/request_engine.h"
 #include "model/module_types.h"

@@ -1,6 +1,6 @@
 #include "drivers/step_runner.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "engine/request_engine.h"
 #include "model/linearisation.h"
 #include "model/module_types.h"

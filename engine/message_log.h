@@ -2,7 +2,7 @@
 // The message log and the status line, without widgets: which diagnostic lines
 // reach the log, the log's size limit, and when the status line hides.
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 
 #include <QObject>
 #include <array>

@@ -1,7 +1,7 @@
 #include "engine/module_connection.h"
 
+#include "diag/diagnostics.h"
 #include "engine/connection_advice.h"
-#include "engine/diagnostics.h"
 #include "model/codec.h"
 #include "model/module_ranges.h"
 #include "model/module_types.h"

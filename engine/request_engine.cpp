@@ -1,6 +1,6 @@
 #include "engine/request_engine.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "model/codec.h"
 #include "model/register_map.h"
 #include "model/register_text.h"

@@ -1,4 +1,4 @@
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "files/kv7_fields.h"
 #include "files/kv7_file.h"
 #include "files/kv7_text.h"

@@ -1,6 +1,6 @@
 #include "model/module_types.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "model/register_map.h"
 
 namespace kv {

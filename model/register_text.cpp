@@ -1,6 +1,6 @@
 #include "model/register_text.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "model/module_ranges.h"
 #include "model/register_map.h"
 

@@ -1,6 +1,6 @@
 #include "model/register_values.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "model/codec.h"
 #include "model/module_types.h"
 

@@ -1,6 +1,6 @@
 #include "serial/adapter_test.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "model/register_map.h"
 #include "serial/frame.h"
 #include "serial/port_handle.h"

@@ -1,6 +1,6 @@
 #include "serial/frame.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "model/codec.h"
 
 namespace kv::KvSerialPort {

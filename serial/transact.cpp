@@ -1,6 +1,6 @@
 #include "serial/transact.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "serial/frame.h"
 #include "serial/port_handle.h"
 

@@ -1,8 +1,8 @@
 // The main window and its companions, offscreen: start-up, the command line,
 // refusals while the engine is reserved, tabs, the status line, the
 // connection settings window and the colour theme.
+#include "diag/diagnostics.h"
 #include "engine/app_settings.h"
-#include "engine/diagnostics.h"
 #include "engine/start_up.h"
 #include "files/kv7_file.h"
 #include "model/register_map.h"

@@ -1,5 +1,5 @@
 // Connecting, identifying and watching a module, against the simulator.
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "engine/module_connection.h"
 #include "model/module_ranges.h"
 #include "model/module_types.h"

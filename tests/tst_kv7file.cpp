@@ -1,4 +1,4 @@
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "files/file_locations.h"
 #include "files/kv7_file.h"
 #include "files/module_backup.h"

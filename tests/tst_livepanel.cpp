@@ -1,6 +1,6 @@
 // The live panel on a module: a simulated KV720 connected through the engine,
 // and the remote output controls.
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "engine/module_connection.h"
 #include "model/register_map.h"
 #include "sim/simulator.h"

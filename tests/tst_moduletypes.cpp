@@ -1,4 +1,4 @@
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "model/module_ranges.h"
 #include "model/module_types.h"
 #include "model/register_map.h"

@@ -1,8 +1,8 @@
 // The adapter taken away while connected and plugged in again, against the
 // simulator: the program says which port and device went away, does not take
 // another device for it, and identifies the module again without a click.
+#include "diag/diagnostics.h"
 #include "engine/app_settings.h"
-#include "engine/diagnostics.h"
 #include "serial/port_path.h"
 #include "ui/app/demo_module.h"
 #include "ui/hub/hub.h"

@@ -3,7 +3,7 @@
 // program calls it for each file of a corpus), a property check that stops
 // the run with the reason, and a diagnostic sink that keeps the log quiet.
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 
 #include <QString>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // Collects diagnostic lines while installed, for tests that check what was logged.
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 
 #include <QStringList>
 

@@ -3,8 +3,8 @@
 // settings window's run (ModuleRun) to program and read it one tick at a time,
 // the frames the module received, and the fields a read must give back.
 
+#include "diag/diagnostics.h"
 #include "drivers/module_run.h"
-#include "engine/diagnostics.h"
 #include "engine/module_connection.h"
 #include "model/linearisation.h"
 #include "model/register_map.h"

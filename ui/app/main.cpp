@@ -1,8 +1,8 @@
 // The kv700 program: reads the command line, hands a file to an instance that
 // is already running, or shows the main window.
 
+#include "diag/diagnostics.h"
 #include "engine/app_settings.h"
-#include "engine/diagnostics.h"
 #include "engine/start_up.h"
 #include "ui/app/demo_module.h"
 #include "ui/app/open_files.h"

@@ -1,7 +1,7 @@
 #include "ui/comset/frm_comset.h"
 
+#include "diag/diagnostics.h"
 #include "engine/app_settings.h"
-#include "engine/diagnostics.h"
 #include "files/file_locations.h"
 #include "ui/common/colour_palette.h"
 #include "ui/comset/port_probe.h"

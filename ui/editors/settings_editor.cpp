@@ -1,8 +1,8 @@
 #include "ui/editors/settings_editor.h"
 
+#include "diag/diagnostics.h"
 #include "drivers/driver_descriptor.h"
 #include "engine/app_settings.h"
-#include "engine/diagnostics.h"
 #include "files/file_locations.h"
 #include "files/kv7_file.h"
 #include "files/module_backup.h"

@@ -2,7 +2,7 @@
 // calibration in engineering units and the minor trim.
 #include "ui/editors/settings_editor.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "ui/calibration/cal_eng_unt.h"
 #include "ui/calibration/cal_minor_trim.h"
 #include "ui/calibration/frm_table.h"

@@ -1,7 +1,7 @@
 #include "ui/hub/hub.h"
 
+#include "diag/diagnostics.h"
 #include "engine/app_settings.h"
-#include "engine/diagnostics.h"
 #include "engine/start_up.h"
 #include "files/kv7_file.h"
 #include "model/module_types.h"

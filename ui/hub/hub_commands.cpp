@@ -1,7 +1,7 @@
 // The tool bar of the main window: every command first reserves the engine.
 #include "ui/hub/hub.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "files/user_guide.h"
 #include "model/module_types.h"
 #include "model/register_map.h"

@@ -2,8 +2,8 @@
 // keeps unsaved edits from going with a closing window.
 #include "ui/hub/hub.h"
 
+#include "diag/diagnostics.h"
 #include "engine/app_settings.h"
-#include "engine/diagnostics.h"
 #include "files/kv7_file.h"
 #include "model/module_types.h"
 #include "ui/editors/settings_editor.h"

@@ -1,7 +1,7 @@
 // The tab strip of the main window, keyed by the tags of the windows it hosts.
 #include "ui/hub/hub.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "ui/common/settings_window.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "ui/live/live_panel.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "engine/module_connection.h"
 #include "ui/live/indicator_lamp.h"
 #include "ui/live/live_display.h"

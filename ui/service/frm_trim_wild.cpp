@@ -1,6 +1,6 @@
 #include "ui/service/frm_trim_wild.h"
 
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 #include "engine/request_engine.h"
 
 #include <QButtonGroup>

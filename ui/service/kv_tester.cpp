@@ -1,8 +1,8 @@
 #include "ui/service/kv_tester.h"
 
+#include "diag/diagnostics.h"
 #include "drivers/driver_list.h"
 #include "drivers/module_run.h"
-#include "engine/diagnostics.h"
 #include "engine/module_connection.h"
 #include "files/kv7_file.h"
 #include "forms/form_rules.h"

@@ -1,4 +1,4 @@
-#include "engine/diagnostics.h"
+#include "diag/diagnostics.h"
 
 #include "model/codec.h"
 
