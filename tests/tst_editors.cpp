@@ -41,6 +41,7 @@ private slots:
     void initTestCase();
     void readEditWriteSaveReload_data();
     void readEditWriteSaveReload();
+    void recordOfTheOtherModelIsNotWritten();
 
 private:
     SettingsEditor* readIntoNewTab(hub& h);
@@ -129,6 +130,32 @@ void TestEditors::readEditWriteSaveReload() {
     QVERIFY(third != second);
     QCOMPARE(third->form().values().texts, second->form().values().texts);
     QCOMPARE(third->form().values().choices, second->form().values().choices);
+}
+
+// The KV714/KV718 window picks its driver by the connected module: a KV714
+// record must not go into a KV716 through it.
+void TestEditors::recordOfTheOtherModelIsNotWritten() {
+    test::ClearStoredProperties();
+    DemoModule demo;
+    QString error;
+    QVERIFY2(demo.start(QStringLiteral("KV716-22"), error), qPrintable(error));
+    hub h;
+    h.show();
+    h.Load(QString());
+    h.overrideConnection(DemoPort, DemoConnector, QStringLiteral("Demo"));
+    QSignalSpy identified(&h.connection(), &ModuleConnection::runMode);
+    QVERIFY(identified.wait(RunMs));
+    SettingsEditor* read = readIntoNewTab(h);
+    QVERIFY(read);
+    RestoredSet() = read->settings();
+    RestoredSet().ModTypeSet = 7;  // a KV714 v2 record
+    QVERIFY(h.OpenRestoredModule(4));
+    SettingsEditor* other = newestEditor(h);
+    QVERIFY(other != read);
+    other->findChild<QPushButton*>(QStringLiteral("cmdWrite"))->click();
+    QVERIFY2(other->message().endsWith(QStringLiteral(" is not KV716 v2!")),
+             qPrintable(other->message()));
+    QVERIFY(!h.engine().reserved());
 }
 
 QTEST_MAIN(TestEditors)

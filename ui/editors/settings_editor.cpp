@@ -166,7 +166,15 @@ void SettingsEditor::writeModule() {
     if (!reserve())
         return;
     QString text;
-    const bool checked = UpdateSettingsSet(text);
+    bool checked = UpdateSettingsSet(text);
+    // A window serving two models picks the driver by the connected module, so
+    // a record of the other model would be written with the wrong order.
+    if (checked && settings_.ModTypeSet != 0 && IsModuleMap(ModuleMap) &&
+        !CheckModType(settings_.ModTypeSet, ModuleMap, text)) {
+        ShowStatus(text);
+        showMessage(text, true);
+        checked = false;
+    }
     // The run reserves the engine itself; nothing runs between these lines.
     owner_.engine().setReserved(false);
     if (!checked)
