@@ -2,6 +2,7 @@
 
 #include "files/file_locations.h"
 #include "forms/form_checks.h"
+#include "forms/form_keys.h"
 #include "forms/kv7146_form.h"
 #include "model/module_ranges.h"
 #include "model/register_map.h"
@@ -10,13 +11,9 @@ namespace kv {
 
 namespace {
 
+using namespace keys;
+
 // Field keys.
-const QString Id = QStringLiteral("id");
-const QString Limits = QStringLiteral("limits");
-const QString InRange = QStringLiteral("inRange");
-const QString InMin = QStringLiteral("inMin");
-const QString InMax = QStringLiteral("inMax");
-const QString Response = QStringLiteral("response");
 const QString OutRange = QStringLiteral("outRange");
 const QString OutMin = QStringLiteral("outMin");
 const QString OutMax = QStringLiteral("outMax");

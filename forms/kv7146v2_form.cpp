@@ -1,6 +1,7 @@
 #include "forms/kv7146v2_form.h"
 
 #include "forms/form_checks.h"
+#include "forms/form_keys.h"
 #include "forms/kv7146_form.h"
 #include "model/entry_check.h"
 #include "model/module_ranges.h"
@@ -10,17 +11,9 @@ namespace kv {
 
 namespace {
 
+using namespace keys;
+
 // Field keys.
-const QString Name = QStringLiteral("name");
-const QString Id = QStringLiteral("id");
-const QString InRange = QStringLiteral("inRange");
-const QString InMin = QStringLiteral("inMin");
-const QString InMax = QStringLiteral("inMax");
-const QString Shape = QStringLiteral("shape");
-const QString Response = QStringLiteral("response");
-const QString EngMin = QStringLiteral("engMin");
-const QString EngMax = QStringLiteral("engMax");
-const QString EngUnit = QStringLiteral("engUnit");
 const QString OutRange = QStringLiteral("outRange");
 const QString OutMin = QStringLiteral("outMin");
 const QString OutMax = QStringLiteral("outMax");

@@ -2,6 +2,7 @@
 
 #include "drivers/kv718_input.h"
 #include "forms/form_checks.h"
+#include "forms/form_keys.h"
 #include "forms/form_numbers.h"
 #include "forms/measured_table.h"
 #include "model/module_ranges.h"
@@ -10,27 +11,15 @@ namespace kv {
 
 namespace {
 
+using namespace keys;
+
 // Field keys.
-const QString Name = QStringLiteral("name");
-const QString Id = QStringLiteral("id");
-const QString InRange = QStringLiteral("inRange");
-const QString Unit = QStringLiteral("unit");
-const QString InMin = QStringLiteral("inMin");
-const QString InMax = QStringLiteral("inMax");
-const QString Shape = QStringLiteral("shape");
 const QString Samples = QStringLiteral("samples");
-const QString EngMin = QStringLiteral("engMin");
-const QString EngMax = QStringLiteral("engMax");
-const QString EngUnit = QStringLiteral("engUnit");
 const QString OutRange = QStringLiteral("outRange");
 const QString OutMin = QStringLiteral("outMin");
 const QString OutMax = QStringLiteral("outMax");
 const QString OutLimMin = QStringLiteral("outLimMin");
 const QString OutLimMax = QStringLiteral("outLimMax");
-const QString Response = QStringLiteral("response");
-const QString Limits = QStringLiteral("limits");
-const QString Action = QStringLiteral("action");
-const QString Remote = QStringLiteral("remote");
 
 const OutputKeys outputKeys = {OutRange, OutMin, OutMax, OutLimMin, OutLimMax};
 

@@ -3,6 +3,7 @@
 #include "drivers/kv720_codes.h"
 #include "drivers/kv720_read.h"
 #include "forms/form_checks.h"
+#include "forms/form_keys.h"
 #include "model/linearisation.h"
 #include "model/module_ranges.h"
 
@@ -10,26 +11,14 @@ namespace kv {
 
 namespace {
 
+using namespace keys;
+
 // Field keys.
-const QString Name = QStringLiteral("name");
-const QString Id = QStringLiteral("id");
 const QString InType = QStringLiteral("inType");
-const QString InMin = QStringLiteral("inMin");
-const QString InMax = QStringLiteral("inMax");
-const QString Unit = QStringLiteral("unit");
-const QString Shape = QStringLiteral("shape");
 const QString BurnOut = QStringLiteral("burnOut");
 const QString Aux = QStringLiteral("aux");
 const QString AuxUnit = QStringLiteral("auxUnit");
-const QString Loading = QStringLiteral("loading");
 const QString Channel = QStringLiteral("channel");
-const QString EngMin = QStringLiteral("engMin");
-const QString EngMax = QStringLiteral("engMax");
-const QString EngUnit = QStringLiteral("engUnit");
-const QString Response = QStringLiteral("response");
-const QString Remote = QStringLiteral("remote");
-const QString Limits = QStringLiteral("limits");
-const QString Action = QStringLiteral("action");
 const QString MinorTrim = QStringLiteral("minorTrim");
 const QString Output = QStringLiteral("output");
 const QString OutMin = QStringLiteral("outMin");

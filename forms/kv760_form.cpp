@@ -2,6 +2,7 @@
 
 #include "drivers/kv760_input.h"
 #include "forms/form_checks.h"
+#include "forms/form_keys.h"
 #include "forms/form_numbers.h"
 #include "forms/measured_table.h"
 #include "model/entry_number.h"
@@ -13,31 +14,20 @@ namespace kv {
 
 namespace {
 
+using namespace keys;
+
 // Field keys.
-const QString Name = QStringLiteral("name");
-const QString Id = QStringLiteral("id");
 const QString Sensor = QStringLiteral("sensor");
-const QString Unit = QStringLiteral("unit");
-const QString Shape = QStringLiteral("shape");
-const QString InMin = QStringLiteral("inMin");
-const QString InMax = QStringLiteral("inMax");
 const QString Filter = QStringLiteral("filter");
 const QString TrigLevel = QStringLiteral("trigLevel");
 const QString TrigMode = QStringLiteral("trigMode");
 const QString AuxVolts = QStringLiteral("auxVolts");
 const QString AuxMilliamps = QStringLiteral("auxMilliamps");
-const QString Loading = QStringLiteral("loading");
-const QString EngMin = QStringLiteral("engMin");
-const QString EngMax = QStringLiteral("engMax");
-const QString EngUnit = QStringLiteral("engUnit");
 const QString Output = QStringLiteral("output");
 const QString OutMin = QStringLiteral("outMin");
 const QString OutMax = QStringLiteral("outMax");
 const QString LimMin = QStringLiteral("limMin");
 const QString LimMax = QStringLiteral("limMax");
-const QString Remote = QStringLiteral("remote");
-const QString Limits = QStringLiteral("limits");
-const QString Action = QStringLiteral("action");
 
 const OutputKeys outputKeys = {Output, OutMin, OutMax, LimMin, LimMax};
 
