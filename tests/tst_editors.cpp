@@ -29,6 +29,21 @@ SettingsEditor* newestEditor(hub& h) {
     return editors.isEmpty() ? nullptr : editors.last();
 }
 
+// A main window connected to the demonstration module `model`, identified.
+bool connectToDemo(const QString& model, DemoModule& demo, hub& h) {
+    test::ClearStoredProperties();
+    QString error;
+    if (!demo.start(model, error)) {
+        qWarning() << error;
+        return false;
+    }
+    h.show();
+    h.Load(QString());
+    h.overrideConnection(DemoPort, DemoConnector, QStringLiteral("Demo"));
+    QSignalSpy identified(&h.connection(), &ModuleConnection::runMode);
+    return identified.wait(RunMs);
+}
+
 bool waitForMessage(SettingsEditor& editor, const QString& ending) {
     return QTest::qWaitFor([&] { return editor.message().endsWith(ending); }, RunMs);
 }
@@ -88,16 +103,9 @@ void TestEditors::readEditWriteSaveReload() {
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(QString, programmed);
-    test::ClearStoredProperties();
     DemoModule demo;
-    QString error;
-    QVERIFY2(demo.start(model, error), qPrintable(error));
     hub h;
-    h.show();
-    h.Load(QString());
-    h.overrideConnection(DemoPort, DemoConnector, QStringLiteral("Demo"));
-    QSignalSpy identified(&h.connection(), &ModuleConnection::runMode);
-    QVERIFY(identified.wait(RunMs));
+    QVERIFY(connectToDemo(model, demo, h));
 
     SettingsEditor* first = readIntoNewTab(h);
     QVERIFY(first);
@@ -135,16 +143,9 @@ void TestEditors::readEditWriteSaveReload() {
 // The KV714/KV718 window picks its driver by the connected module: a KV714
 // record must not go into a KV716 through it.
 void TestEditors::recordOfTheOtherModelIsNotWritten() {
-    test::ClearStoredProperties();
     DemoModule demo;
-    QString error;
-    QVERIFY2(demo.start(QStringLiteral("KV716-22"), error), qPrintable(error));
     hub h;
-    h.show();
-    h.Load(QString());
-    h.overrideConnection(DemoPort, DemoConnector, QStringLiteral("Demo"));
-    QSignalSpy identified(&h.connection(), &ModuleConnection::runMode);
-    QVERIFY(identified.wait(RunMs));
+    QVERIFY(connectToDemo(QStringLiteral("KV716-22"), demo, h));
     SettingsEditor* read = readIntoNewTab(h);
     QVERIFY(read);
     RestoredSet() = read->settings();
