@@ -74,7 +74,7 @@ struct FormValues {
 // How one field shows for the present choices.
 struct FieldView {
     bool visible = true;
-    QString caption;    // empty: the spec's caption
+    QString caption;    // empty: the field's own caption
     QStringList items;  // a list's items when they depend on the choices
 };
 using FormView = QMap<QString, FieldView>;

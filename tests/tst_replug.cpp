@@ -38,7 +38,7 @@ void TestReplug::unpluggedAdapterIsIdentifiedAgainWhenBack() {
     const QString device = QFile::symLinkTarget(link);
     QVERIFY(QFile::remove(link));
     QTRY_VERIFY_WITH_TIMEOUT(window.connection().waitingForDevice(), 20000);
-    // The spec's texts stay; beside them, which port and device went away.
+    // The status texts stay as they were; beside them, which port and device went away.
     QVERIFY(StatusText().startsWith(QStringLiteral("Communicate:% >> COM closed")));
     const QString gone = QStringLiteral("COM1: ") + device + QStringLiteral(" went away");
     for (const char* name : {"labStatus", "labConnection"})
