@@ -173,7 +173,9 @@ void Kv720Form::choiceChanged(const QString& key, FormValues& values) const {
     // The unit and shape lists change with the type: keep a selection the new
     // lists still hold, else the first item.
     const qint32 type = inputTypeOf(values);
-    for (const auto& [list, text] : {std::pair{Unit, Kv720UnitText}, {Shape, Kv720ShapeText}}) {
+    using CodeText = QString (*)(qint32, int);
+    for (const auto& [list, text] : {std::pair<QString, CodeText>{Unit, Kv720UnitText},
+                                     std::pair<QString, CodeText>{Shape, Kv720ShapeText}}) {
         const int count = codeTexts(text, type).size();
         if (values.choice(list) < 0 || values.choice(list) >= count)
             values.choices[list] = count > 0 ? 0 : -1;
