@@ -118,9 +118,11 @@ void TableChart::placeLabels() {
         const double left = at.x() - box.width() - 8;
         const double right = at.x() + 8;
         const bool onLeft = list == 0 ? left >= plot.left() : right + box.width() > plot.right();
-        const double x = qBound(plot.left(), onLeft ? left : right, plot.right() - box.width());
+        // Before the chart is laid out its plot can be smaller than a label.
+        const double x = qBound(plot.left(), onLeft ? left : right,
+                                qMax(plot.left(), plot.right() - box.width()));
         const double y = qBound(plot.top(), onLeft ? at.y() - box.height() - 4 : at.y() + 4,
-                                plot.bottom() - box.height());
+                                qMax(plot.top(), plot.bottom() - box.height()));
         labels_[list]->setPos(x, y);
     }
 }
