@@ -28,7 +28,7 @@ enum class TextRule {
     UnitAtLeast1,  // at least one character
 };
 
-struct FieldSpec {
+struct FieldDefinition {
     QString key;  // names the field in the record and its control
     FieldKind kind = FieldKind::Text;
     QString group;    // caption of the group the field is shown in
@@ -38,17 +38,17 @@ struct FieldSpec {
     QString prefix;     // put before the field's messages (" must be numeric", ...)
 };
 
-inline FieldSpec TextField(const QString& key, const QString& group, const QString& caption,
-                           TextRule rule = TextRule::Numeric, const QString& prefix = {}) {
+inline FieldDefinition TextField(const QString& key, const QString& group, const QString& caption,
+                                 TextRule rule = TextRule::Numeric, const QString& prefix = {}) {
     return {key, FieldKind::Text, group, caption, rule, {}, prefix};
 }
-inline FieldSpec ListField(const QString& key, const QString& group, const QString& caption,
-                           const QStringList& items = {}, const QString& prefix = {}) {
+inline FieldDefinition ListField(const QString& key, const QString& group, const QString& caption,
+                                 const QStringList& items = {}, const QString& prefix = {}) {
     return {key, FieldKind::List, group, caption, TextRule::Free, items, prefix};
 }
 // options: the captions of the buttons for 0 and 1.
-inline FieldSpec ChoiceField(const QString& key, const QString& group, const QString& caption,
-                             const QStringList& options) {
+inline FieldDefinition ChoiceField(const QString& key, const QString& group, const QString& caption,
+                                   const QStringList& options) {
     return {key, FieldKind::Choice, group, caption, TextRule::Free, options, {}};
 }
 

@@ -8,15 +8,15 @@ namespace kv {
 
 namespace {
 
-const FieldSpec* findField(const std::vector<FieldSpec>& fields, const QString& key) {
-    for (const FieldSpec& field : fields)
+const FieldDefinition* findField(const std::vector<FieldDefinition>& fields, const QString& key) {
+    for (const FieldDefinition& field : fields)
         if (field.key == key)
             return &field;
     return nullptr;
 }
 
 // Why a text breaks its rule; empty when it keeps it.
-QString textFault(const FieldSpec& field, const QString& name, const QString& text) {
+QString textFault(const FieldDefinition& field, const QString& name, const QString& text) {
     double number = 0;
     switch (field.rule) {
     case TextRule::Free:
@@ -50,8 +50,8 @@ const OutputFields Output2Fields = {&SettingsSet::Out2RngTyp, &SettingsSet::Out2
                                     &SettingsSet::Out2EngFul, &SettingsSet::Out2SigLmZ,
                                     &SettingsSet::Out2SigLmF};
 
-const FieldSpec& FieldOf(const std::vector<FieldSpec>& fields, const QString& key) {
-    const FieldSpec* field = findField(fields, key);
+const FieldDefinition& FieldOf(const std::vector<FieldDefinition>& fields, const QString& key) {
+    const FieldDefinition* field = findField(fields, key);
     Q_ASSERT(field);
     return *field;
 }
@@ -60,10 +60,10 @@ bool FieldVisible(const FormView& view, const QString& key) {
     return view.value(key).visible;
 }
 
-bool CheckTextFields(const std::vector<FieldSpec>& fields, const QStringList& keys,
+bool CheckTextFields(const std::vector<FieldDefinition>& fields, const QStringList& keys,
                      const FormValues& values, const FormView& view, FormCheck& check) {
     for (const QString& key : keys) {
-        const FieldSpec* field = findField(fields, key);
+        const FieldDefinition* field = findField(fields, key);
         if (!field || !FieldVisible(view, key))
             continue;
         const QString fault = textFault(*field, field->caption, values.text(key));
@@ -74,10 +74,10 @@ bool CheckTextFields(const std::vector<FieldSpec>& fields, const QStringList& ke
     return true;
 }
 
-bool CheckListsSelected(const std::vector<FieldSpec>& fields, const QStringList& keys,
+bool CheckListsSelected(const std::vector<FieldDefinition>& fields, const QStringList& keys,
                         const FormValues& values, const FormView& view, FormCheck& check) {
     for (const QString& key : keys) {
-        const FieldSpec* field = findField(fields, key);
+        const FieldDefinition* field = findField(fields, key);
         if (!field || !FieldVisible(view, key))
             continue;
         if (values.choice(key) < 0)
@@ -88,7 +88,7 @@ bool CheckListsSelected(const std::vector<FieldSpec>& fields, const QStringList&
     return true;
 }
 
-bool CheckFieldLimits(const FieldSpec& field, const FormValues& values, double minimum,
+bool CheckFieldLimits(const FieldDefinition& field, const FormValues& values, double minimum,
                       double maximum, FormCheck& check) {
     QString message;
     if (!CheckLimits({values.text(field.key), field.caption}, minimum, maximum, message))

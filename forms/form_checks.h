@@ -11,7 +11,7 @@
 namespace kv {
 
 // The field of a key; the key must be one of fields.
-const FieldSpec& FieldOf(const std::vector<FieldSpec>& fields, const QString& key);
+const FieldDefinition& FieldOf(const std::vector<FieldDefinition>& fields, const QString& key);
 // Whether a field shows for the present values.
 bool FieldVisible(const FormView& view, const QString& key);
 
@@ -19,16 +19,16 @@ bool FieldVisible(const FormView& view, const QString& key);
 // The visible text fields of keys, in that order, against their rules:
 // "<label> must be numeric", "<label> must have 1 to 4 characters",
 // "<label> must at least 1 character!". A field that passes gets the normal colour.
-bool CheckTextFields(const std::vector<FieldSpec>& fields, const QStringList& keys,
+bool CheckTextFields(const std::vector<FieldDefinition>& fields, const QStringList& keys,
                      const FormValues& values, const FormView& view, FormCheck& check);
 
 // The visible lists of keys must each have an item selected:
 // "<label> must have one item selected".
-bool CheckListsSelected(const std::vector<FieldSpec>& fields, const QStringList& keys,
+bool CheckListsSelected(const std::vector<FieldDefinition>& fields, const QStringList& keys,
                         const FormValues& values, const FormView& view, FormCheck& check);
 
 // A number field within minimum..maximum, with the range message of the entry checks.
-bool CheckFieldLimits(const FieldSpec& field, const FormValues& values, double minimum,
+bool CheckFieldLimits(const FieldDefinition& field, const FormValues& values, double minimum,
                       double maximum, FormCheck& check);
 
 // A user zero/full pair (the texts of zeroKey and fullKey) against row `row` of

@@ -41,7 +41,7 @@ public:
     virtual bool marksEdits() const { return false; }
 
     // Every field, in the order the window shows them.
-    virtual std::vector<FieldSpec> fields() const = 0;
+    virtual std::vector<FieldDefinition> fields() const = 0;
     // The copy buttons beside the range fields.
     virtual std::vector<FieldCopy> copies() const { return {}; }
     // The fields as they show for the present values; fields left out show

@@ -54,7 +54,7 @@ QString Kv7146v1Form::windowTitle() const {
     return model() + QStringLiteral(" Settings");
 }
 
-std::vector<FieldSpec> Kv7146v1Form::fields() const {
+std::vector<FieldDefinition> Kv7146v1Form::fields() const {
     const QStringList offOn = {QStringLiteral("Off"), QStringLiteral("On")};
     const QStringList action = {QStringLiteral("Direct"), QStringLiteral("Reverse")};
     const QString module = QStringLiteral(" Module");
@@ -69,7 +69,7 @@ std::vector<FieldSpec> Kv7146v1Form::fields() const {
         const QString outPrefix = out.mid(1) + QLatin1Char(' ');
         const QString limitPrefix = limit.mid(1) + QLatin1Char(' ');
         const int channel = output == 1 ? Output1 : Output2;
-        std::vector<FieldSpec> specs = {
+        std::vector<FieldDefinition> specs = {
             ListField(keys.range, out, range, RangeListItems(map(), channel), outPrefix),
             TextField(keys.zero, out, min, TextRule::Numeric, outPrefix),
             TextField(keys.full, out, max, TextRule::Numeric, outPrefix),
@@ -82,7 +82,7 @@ std::vector<FieldSpec> Kv7146v1Form::fields() const {
         return specs;
     };
     const QString inPrefix = QStringLiteral("Input ");
-    std::vector<FieldSpec> all = {
+    std::vector<FieldDefinition> all = {
         TextField(Id, module, QStringLiteral("ID")),
         ChoiceField(Limits, module, QStringLiteral("Limits"), offOn),
         ListField(InRange, input, range, RangeListItems(map(), Input1), inPrefix),
@@ -92,11 +92,11 @@ std::vector<FieldSpec> Kv7146v1Form::fields() const {
         ChoiceField(Response, input, QStringLiteral("Responce"),
                     {QStringLiteral("fast"), QStringLiteral("slow")}),
     };
-    for (FieldSpec& spec : outputFields(1, output1Keys, OutAction))
-        all.push_back(spec);
+    for (FieldDefinition& definition : outputFields(1, output1Keys, OutAction))
+        all.push_back(definition);
     if (kv716())
-        for (FieldSpec& spec : outputFields(2, output2Keys, Out2Action))
-            all.push_back(spec);
+        for (FieldDefinition& definition : outputFields(2, output2Keys, Out2Action))
+            all.push_back(definition);
     return all;
 }
 
@@ -145,7 +145,7 @@ bool Kv7146v1Form::show(const SettingsSet& record, FormValues& values, QString& 
 bool Kv7146v1Form::update(FormValues& values, SettingsSet& record, FormCheck& check) const {
     if (!RecordFitsWindow(record, map(), model(), check.message))
         return false;
-    const std::vector<FieldSpec> all = fields();
+    const std::vector<FieldDefinition> all = fields();
     const FormView shown = view(values);
     if (!CheckTextFields(all, textCheckOrder, values, shown, check) ||
         !CheckListsSelected(all, listCheckOrder, values, shown, check) ||

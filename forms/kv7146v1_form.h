@@ -16,7 +16,7 @@ public:
     QString windowTitle() const override;
     bool marksEdits() const override { return true; }
 
-    std::vector<FieldSpec> fields() const override;
+    std::vector<FieldDefinition> fields() const override;
     std::vector<FieldCopy> copies() const override;
     FormView view(const FormValues& values) const override;
     bool show(const SettingsSet& record, FormValues& values, QString& message) const override;

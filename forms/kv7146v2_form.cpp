@@ -119,7 +119,7 @@ bool Kv7146v2Form::limitsOn(const SettingsSet& record, int output) const {
     return kv716() ? ChoiceBit(record.UserLmtEna, output - 1) == 1 : record.UserLmtEna == 1;
 }
 
-std::vector<FieldSpec> Kv7146v2Form::fields() const {
+std::vector<FieldDefinition> Kv7146v2Form::fields() const {
     const QStringList offOn = {QStringLiteral("Off"), QStringLiteral("On")};
     const QString module = QStringLiteral(" Module");
     const QString input = QStringLiteral(" Input");
@@ -139,7 +139,7 @@ std::vector<FieldSpec> Kv7146v2Form::fields() const {
         };
         const QString group = QStringLiteral(" Output %1").arg(output);
         const QString prefix = group.mid(1);
-        return std::vector<FieldSpec>{
+        return std::vector<FieldDefinition>{
             ListField(keys.range, group, QStringLiteral(" Range"),
                       RangeListItems(map(), output == 1 ? Output1 : Output2), prefix),
             TextField(keys.zero, group, minimum, TextRule::Numeric, prefix),
@@ -154,7 +154,7 @@ std::vector<FieldSpec> Kv7146v2Form::fields() const {
             ChoiceField(key(remote), group, QStringLiteral(" Remote"), offOn),
         };
     };
-    std::vector<FieldSpec> all = {
+    std::vector<FieldDefinition> all = {
         TextField(Name, module, QStringLiteral(" Name"), TextRule::Free),
         TextField(Id, module, QStringLiteral(" ID ")),
         ListField(InRange, input, QStringLiteral(" Range"), inputUnits(), in),
@@ -169,11 +169,11 @@ std::vector<FieldSpec> Kv7146v2Form::fields() const {
         ChoiceField(Response, options, QStringLiteral(" Responce"),
                     {QStringLiteral("slow"), QStringLiteral("fast")}),
     };
-    for (const FieldSpec& spec : outputFields(1))
-        all.push_back(spec);
+    for (const FieldDefinition& definition : outputFields(1))
+        all.push_back(definition);
     if (kv716())
-        for (const FieldSpec& spec : outputFields(2))
-            all.push_back(spec);
+        for (const FieldDefinition& definition : outputFields(2))
+            all.push_back(definition);
     return all;
 }
 
@@ -245,13 +245,13 @@ bool Kv7146v2Form::show(const SettingsSet& record, FormValues& values, QString& 
 bool Kv7146v2Form::update(FormValues& values, SettingsSet& record, FormCheck& check) const {
     if (!RecordFitsWindow(record, map(), model(), check.message))
         return false;
-    const std::vector<FieldSpec> all = fields();
+    const std::vector<FieldDefinition> all = fields();
     const FormView shown = view(values);
     if (!CheckTextFields(all, textCheckOrder, values, shown, check))
         return false;
     // The module takes four characters; a longer unit would be cut unseen.
     if (values.text(EngUnit).size() > EngUnitLength) {
-        const FieldSpec& unit = FieldOf(all, EngUnit);
+        const FieldDefinition& unit = FieldOf(all, EngUnit);
         return check.fail(EngUnit, unit.prefix + unit.caption +
                                        QStringLiteral(" must have 1 to 4 characters"));
     }

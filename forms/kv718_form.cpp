@@ -84,7 +84,7 @@ bool failInputRange(const QString& message, FormCheck& check) {
 
 }  // namespace
 
-std::vector<FieldSpec> Kv718Form::fields() const {
+std::vector<FieldDefinition> Kv718Form::fields() const {
     const QStringList offOn = {QStringLiteral("Off"), QStringLiteral("On")};
     const QString module = QStringLiteral("Module");
     const QString input = QStringLiteral("Input");
@@ -180,7 +180,7 @@ bool Kv718Form::show(const SettingsSet& record, FormValues& values, QString& mes
 }
 
 bool Kv718Form::update(FormValues& values, SettingsSet& record, FormCheck& check) const {
-    const std::vector<FieldSpec> all = fields();
+    const std::vector<FieldDefinition> all = fields();
     const FormView shown = view(values);
     // The list holds only times the module takes (10 to 4000 ms).
     if (!CheckListsSelected(all, {Samples}, values, shown, check) ||

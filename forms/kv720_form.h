@@ -15,7 +15,7 @@ public:
     QString windowTitle() const override { return QStringLiteral("KV720 Settings"); }
     FormTools tools() const override { return {true, true, true}; }
 
-    std::vector<FieldSpec> fields() const override;
+    std::vector<FieldDefinition> fields() const override;
     std::vector<FieldCopy> copies() const override;
     FormView view(const FormValues& values) const override;
     void choiceChanged(const QString& key, FormValues& values) const override;

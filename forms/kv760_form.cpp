@@ -88,7 +88,7 @@ RangeTable outputTable() {
 
 }  // namespace
 
-std::vector<FieldSpec> Kv760Form::fields() const {
+std::vector<FieldDefinition> Kv760Form::fields() const {
     const QStringList offOn = {QStringLiteral("Off"), QStringLiteral("On")};
     const QString module = QStringLiteral(" Module");
     const QString input = QStringLiteral(" Input");
@@ -203,7 +203,7 @@ bool Kv760Form::show(const SettingsSet& record, FormValues& values, QString& mes
 }
 
 bool Kv760Form::update(FormValues& values, SettingsSet& record, FormCheck& check) const {
-    const std::vector<FieldSpec> all = fields();
+    const std::vector<FieldDefinition> all = fields();
     const FormView shown = view(values);
     if (!CheckTextFields(all, textCheckOrder, values, shown, check) ||
         !CheckListsSelected(all, listCheckOrder, values, shown, check) ||

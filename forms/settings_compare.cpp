@@ -8,7 +8,7 @@ namespace kv {
 namespace {
 
 // The text a field shows: what was typed, or the caption of the selected item.
-QString shownText(const FieldSpec& field, const FormValues& values, const FormView& view) {
+QString shownText(const FieldDefinition& field, const FormValues& values, const FormView& view) {
     if (field.kind == FieldKind::Text)
         return values.text(field.key);
     QStringList items = field.items;
@@ -18,7 +18,7 @@ QString shownText(const FieldSpec& field, const FormValues& values, const FormVi
     return items.value(values.choice(field.key));
 }
 
-QString shownCaption(const FieldSpec& field, const FormView& view) {
+QString shownCaption(const FieldDefinition& field, const FormView& view) {
     const QString caption = view.value(field.key).caption;
     return (caption.isEmpty() ? field.caption : caption).trimmed();
 }
@@ -43,7 +43,7 @@ std::vector<FieldDifference> WindowDifferences(const FormRules& rules, const Set
     const Shown left = shownRecord(rules, mine);
     const Shown right = shownRecord(rules, theirs);
     std::vector<FieldDifference> differences;
-    for (const FieldSpec& field : rules.fields()) {
+    for (const FieldDefinition& field : rules.fields()) {
         if (!FieldVisible(left.view, field.key) && !FieldVisible(right.view, field.key))
             continue;
         const QString mineText = shownText(field, left.values, left.view);

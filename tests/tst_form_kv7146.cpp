@@ -63,7 +63,7 @@ FormValues shown(const FormRules& rules, const SettingsSet& record) {
 
 // The option of a choice by its caption, as the user picks it.
 void pick(const FormRules& rules, FormValues& values, const QString& key, const QString& caption) {
-    for (const FieldSpec& field : rules.fields())
+    for (const FieldDefinition& field : rules.fields())
         if (field.key == key)
             values.choices[key] = field.items.indexOf(caption);
 }
@@ -146,7 +146,7 @@ void TestFormKv7146::checksInOrder() {
 void TestFormKv7146::outputTwoOnlyOnKv716() {
     for (int map : {1, 2, 4, 5}) {
         QStringList keys;
-        for (const FieldSpec& field : FormRulesFor(map)->fields())
+        for (const FieldDefinition& field : FormRulesFor(map)->fields())
             keys << field.key;
         QCOMPARE(keys.contains("out2Range"), kv716(map));
         // The first-version KV714 has no action register.

@@ -185,8 +185,8 @@ void TestSafety::compareNamesExactlyTheChangedField() {
     QCOMPARE(differing, QStringList());
     edit(*editor, QStringLiteral("130"));
     QVERIFY(compare());
-    const FieldSpec& spec = FieldOf(editor->rules().fields(), field);
-    QCOMPARE(differing, QStringList{spec.caption.trimmed()});
+    const FieldDefinition& definition = FieldOf(editor->rules().fields(), field);
+    QCOMPARE(differing, QStringList{definition.caption.trimmed()});
     QVERIFY(editor->hasUnsavedEdits());  // comparing writes nothing and keeps the edit
     editor->revert();
 }

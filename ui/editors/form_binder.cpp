@@ -34,8 +34,8 @@ QColor labelColour(LabelColour colour) {
 
 }  // namespace
 
-FormBinder::FormBinder(const std::vector<FieldSpec>& fields, const std::vector<FieldCopy>& copies,
-                       QWidget* page, QGridLayout* layout)
+FormBinder::FormBinder(const std::vector<FieldDefinition>& fields,
+                       const std::vector<FieldCopy>& copies, QWidget* page, QGridLayout* layout)
     : QObject(page) {
     // Groups stack in columns, so a tall group never leaves a gap beside a short one.
     std::vector<QVBoxLayout*> columns;
@@ -59,14 +59,14 @@ FormBinder::FormBinder(const std::vector<FieldSpec>& fields, const std::vector<F
         return form;
     };
 
-    for (const FieldSpec& spec : fields) {
+    for (const FieldDefinition& definition : fields) {
         Bound field;
-        field.spec = spec;
-        QFormLayout* form = groupLayout(spec.group);
+        field.definition = definition;
+        QFormLayout* form = groupLayout(definition.group);
         QWidget* box = form->parentWidget();
-        field.label = new QLabel(spec.caption, box);
-        field.label->setObjectName(QStringLiteral("lab_") + spec.key);
-        switch (spec.kind) {
+        field.label = new QLabel(definition.caption, box);
+        field.label->setObjectName(QStringLiteral("lab_") + definition.key);
+        switch (definition.kind) {
         case FieldKind::Text:
             field.text = new QLineEdit(box);
             field.row = field.text;
@@ -74,10 +74,10 @@ FormBinder::FormBinder(const std::vector<FieldSpec>& fields, const std::vector<F
             break;
         case FieldKind::List:
             field.list = new QComboBox(box);
-            field.list->addItems(spec.items);
+            field.list->addItems(definition.items);
             field.list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
             field.row = field.list;
-            connect(field.list, &QComboBox::activated, this, [this, key = spec.key] {
+            connect(field.list, &QComboBox::activated, this, [this, key = definition.key] {
                 emit choiceChanged(key);
                 emit edited();
             });
@@ -87,21 +87,21 @@ FormBinder::FormBinder(const std::vector<FieldSpec>& fields, const std::vector<F
             auto* buttons = new QHBoxLayout(field.row);
             buttons->setContentsMargins(0, 0, 0, 0);
             field.choice = new QButtonGroup(field.row);
-            for (int i = 0; i < spec.items.size(); ++i) {
-                auto* option = new QRadioButton(spec.items[i], field.row);
-                option->setObjectName(QStringLiteral("opt_%1_%2").arg(spec.key).arg(i));
+            for (int i = 0; i < definition.items.size(); ++i) {
+                auto* option = new QRadioButton(definition.items[i], field.row);
+                option->setObjectName(QStringLiteral("opt_%1_%2").arg(definition.key).arg(i));
                 field.choice->addButton(option, i);
                 buttons->addWidget(option);
             }
             buttons->addStretch();
-            connect(field.choice, &QButtonGroup::idClicked, this, [this, key = spec.key] {
+            connect(field.choice, &QButtonGroup::idClicked, this, [this, key = definition.key] {
                 emit choiceChanged(key);
                 emit edited();
             });
             break;
         }
         }
-        field.row->setObjectName(spec.key);
+        field.row->setObjectName(definition.key);
         field.label->setBuddy(field.row);
         form->addRow(field.label, field.row);
         fields_.push_back(field);
@@ -120,7 +120,7 @@ FormBinder::FormBinder(const std::vector<FieldSpec>& fields, const std::vector<F
 
 FormBinder::Bound* FormBinder::find(const QString& key) {
     for (Bound& field : fields_)
-        if (field.spec.key == key)
+        if (field.definition.key == key)
             return &field;
     return nullptr;
 }
@@ -140,11 +140,11 @@ FormValues FormBinder::values() const {
     FormValues values;
     for (const Bound& field : fields_) {
         if (field.text)
-            values.texts[field.spec.key] = field.text->text().trimmed();
+            values.texts[field.definition.key] = field.text->text().trimmed();
         else if (field.list)
-            values.choices[field.spec.key] = field.list->currentIndex();
+            values.choices[field.definition.key] = field.list->currentIndex();
         else
-            values.choices[field.spec.key] = field.choice->checkedId();
+            values.choices[field.definition.key] = field.choice->checkedId();
     }
     return values;
 }
@@ -152,7 +152,7 @@ FormValues FormBinder::values() const {
 void FormBinder::setValues(const FormValues& values, const FormView& view) {
     applyView(view);
     for (const Bound& field : fields_) {
-        const QString& key = field.spec.key;
+        const QString& key = field.definition.key;
         if (field.text) {
             if (values.texts.contains(key))
                 field.text->setText(values.text(key));
@@ -167,13 +167,14 @@ void FormBinder::setValues(const FormValues& values, const FormView& view) {
 
 void FormBinder::applyView(const FormView& view) {
     for (Bound& field : fields_) {
-        const auto shown = view.constFind(field.spec.key);
+        const auto shown = view.constFind(field.definition.key);
         const FieldView fieldView = shown == view.constEnd() ? FieldView{} : *shown;
-        field.label->setText(fieldView.caption.isEmpty() ? field.spec.caption : fieldView.caption);
+        field.label->setText(fieldView.caption.isEmpty() ? field.definition.caption
+                                                         : fieldView.caption);
         field.label->setVisible(fieldView.visible);
         field.row->setVisible(fieldView.visible);
         // Lists without items of their own take them from the choices.
-        if (field.list && field.spec.items.isEmpty())
+        if (field.list && field.definition.items.isEmpty())
             setItems(field, fieldView.items);
     }
 }
@@ -205,7 +206,7 @@ void FormBinder::applyMarks(const QMap<QString, LabelColour>& marks) {
         if (it.value() != LabelColour::Keep)
             colours_[it.key()] = it.value();
     for (const Bound& field : fields_) {
-        const auto colour = colours_.find(field.spec.key);
+        const auto colour = colours_.find(field.definition.key);
         const bool marked = colour != colours_.end() && colour->second != LabelColour::Normal;
         field.label->setStyleSheet(marked ? QStringLiteral("color: %1; font-weight: bold;")
                                                 .arg(labelColour(colour->second).name())
@@ -227,14 +228,14 @@ void FormBinder::setEditable(bool editable) {
 
 QLabel* FormBinder::label(const QString& key) const {
     for (const Bound& field : fields_)
-        if (field.spec.key == key)
+        if (field.definition.key == key)
             return field.label;
     return nullptr;
 }
 
 QWidget* FormBinder::control(const QString& key) const {
     for (const Bound& field : fields_)
-        if (field.spec.key == key)
+        if (field.definition.key == key)
             return field.row;
     return nullptr;
 }

@@ -24,7 +24,7 @@ class FormBinder : public QObject {
     Q_OBJECT
 public:
     // Builds one group box per group of fields into `page`, laid out in columns.
-    FormBinder(const std::vector<FieldSpec>& fields, const std::vector<FieldCopy>& copies,
+    FormBinder(const std::vector<FieldDefinition>& fields, const std::vector<FieldCopy>& copies,
                QWidget* page, QGridLayout* layout);
 
     FormValues values() const;
@@ -48,7 +48,7 @@ signals:
 
 private:
     struct Bound {
-        FieldSpec spec;
+        FieldDefinition definition;
         QLabel* label = nullptr;
         QLineEdit* text = nullptr;
         QComboBox* list = nullptr;
