@@ -1,7 +1,5 @@
 #include "diag/diagnostics.h"
 
-#include "model/codec.h"
-
 Q_LOGGING_CATEGORY(lcSerial, "kv700.serial", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcEngine, "kv700.engine", QtWarningMsg)
 Q_LOGGING_CATEGORY(lcModel, "kv700.model", QtWarningMsg)
@@ -33,6 +31,18 @@ void DebugMessage(int level, const QString& tag, const QString& text, const QByt
         installedSink->debugMessage(level, tag, text, data, kind);
     if (level == DiagGeneral)
         ShowStatus(tag + QLatin1Char(':') + text + StrToHex(data));
+}
+
+bool Tracing(int level) {
+    return level == DiagGeneral || categoryOf(level).isDebugEnabled() ||
+           (installedSink && debugFlag);
+}
+
+QString StrToHex(const QByteArray& text) {
+    QString hex;
+    for (char c : text)
+        hex += QStringLiteral(" %1").arg(quint8(c), 2, 16, QLatin1Char('0')).toUpper();
+    return hex;
 }
 
 QString LogLine(int level, const QString& tag, const QString& text, const QByteArray& data,

@@ -36,6 +36,9 @@ DiagnosticSink* SetDiagnosticSink(DiagnosticSink* sink);
 void DebugMessage(int level, const QString& tag, const QString& text, const QByteArray& data = {},
                   const QString& kind = {});
 void AddMessage(const QString& text);
+// Whether a line at `level` reaches any log, so that a caller on a busy path
+// (every frame) builds its text only when someone reads it.
+bool Tracing(int level);
 // The message log's form of a diagnostic line, without its line break.
 QString LogLine(int level, const QString& tag, const QString& text, const QByteArray& data,
                 const QString& kind);
@@ -44,6 +47,9 @@ void ShowStatus(const QString& text);
 QString StatusText();
 // The procedure's name, ": " and the description on the status line.
 void FailGeneral(const QString& procedure, const QString& tag, const QString& description);
+
+// " 41 42" for "AB": the message log's raw view of a frame.
+QString StrToHex(const QByteArray& text);
 
 // Set at start from the command line; without it nothing reaches the message log.
 bool DebugFlag();

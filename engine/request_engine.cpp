@@ -225,10 +225,12 @@ bool RequestEngine::SendKVcom2(const QByteArray& msg, QByteArray& reply, bool& p
         portFault = true;
         return false;
     }
-    DebugMessage(DiagSend, QStringLiteral("COM"), timeOfDay(" >"), logged, kind);
+    if (Tracing(DiagSend))
+        DebugMessage(DiagSend, QStringLiteral("COM"), timeOfDay(" >"), logged, kind);
     QString error;
     if (KvSerialPort::Transact(port_, msg, connector_, DebugFlag(), reply, error, portFault)) {
-        DebugMessage(DiagReceive, QStringLiteral("COM"), timeOfDay(" <"), reply, kind);
+        if (Tracing(DiagReceive))
+            DebugMessage(DiagReceive, QStringLiteral("COM"), timeOfDay(" <"), reply, kind);
         return true;
     }
     DebugMessage(DiagGeneral, QStringLiteral("COM"), QStringLiteral("apCOM4 FAIL ") + error, reply);

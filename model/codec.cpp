@@ -110,13 +110,6 @@ void SplitNibbles(quint8 byte, quint8& low, quint8& high) {
     high = byte >> 4;
 }
 
-QString StrToHex(const QByteArray& text) {
-    QString hex;
-    for (char c : text)
-        hex += QStringLiteral(" %1").arg(quint8(c), 2, 16, QLatin1Char('0')).toUpper();
-    return hex;
-}
-
 QString TextPart(const QString& text, const QString& separator, bool before) {
     const QString trimmed = text.trimmed();
     const int at = trimmed.indexOf(separator);

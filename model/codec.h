@@ -34,8 +34,6 @@ qint32 ShiftLeft(qint32 value, int count);
 qint32 ShiftRight(qint32 value, int count);
 void SplitNibbles(quint8 byte, quint8& low, quint8& high);
 
-// " 41 42" for "AB": the message log's raw view of a frame.
-QString StrToHex(const QByteArray& text);
 QString TextPart(const QString& text, const QString& separator, bool before);
 
 // Unique callback tags: "MCT" + 5 digits for settings windows, "FT" + 6 digits otherwise.

@@ -1,3 +1,4 @@
+#include "diag/diagnostics.h"
 #include "model/codec.h"
 
 #include <QtTest>
