@@ -16,6 +16,7 @@ IndicatorLamp::IndicatorLamp(const QString& offText, QWidget* parent)
     small.setPointSizeF(small.pointSizeF() * 0.8);
     setFont(small);
     setAccessibleName(offText);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void IndicatorLamp::setLit(const QColor& colour, const QString& text) {
@@ -44,6 +45,7 @@ QSize IndicatorLamp::sizeHint() const {
 
 void IndicatorLamp::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.fillRect(rect(), background_);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = box.height() / 2;

@@ -13,8 +13,11 @@ public:
 
     void setLit(const QColor& colour, const QString& text);
     void setOff();
-    void setOutline(const QColor& colour) {
-        outline_ = colour;
+    // The card's colour behind the lamp and the outline of an unlit lamp. The lamp paints
+    // its own background, so a pulse repaints the lamp alone, not the card beneath it.
+    void setColours(const QColor& background, const QColor& outline) {
+        background_ = background;
+        outline_ = outline;
         update();
     }
     bool isLit() const { return lit_; }
@@ -30,6 +33,7 @@ private:
     QString offText_;
     QString litText_;
     QColor colour_;
+    QColor background_{Qt::white};
     QColor outline_{200, 200, 200};
     bool lit_ = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/module_connection.h"
 #include "ui/live/indicator_lamp.h"
 #include "ui/live/live_display.h"
+#include "ui/live/reading_label.h"
 #include "ui/live/remote_output.h"
 
 #include <QApplication>
@@ -40,8 +41,11 @@ QLabel* heading(QWidget* parent) {
     return text;
 }
 
-QLabel* valueLabel(QWidget* parent) {
-    QLabel* text = label("value", parent);
+// Not selectable: a selectable label keeps a text document that is laid out again, and
+// repainted twice, for every reading.
+ReadingLabel* valueLabel(QWidget* parent) {
+    auto* text = new ReadingLabel(parent);
+    text->setProperty("role", QLatin1String("value"));
     QFont font = text->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * ValueScale);
@@ -376,7 +380,10 @@ void LivePanel::applyStyle() {
                            rgb(QColor(80, 80, 80)), rgb(colours_.highlight)));
     for (IndicatorLamp* lamp : {input_.inLo, input_.inHi, outputs_[0].outLo, outputs_[0].outHi,
                                 outputs_[1].outLo, outputs_[1].outHi})
-        lamp->setOutline(colours_.panel.darker(120));
+        lamp->setColours(cardColour, colours_.panel.darker(120));
+    for (ReadingLabel* value :
+         {input_.labInputValue, outputs_[0].labOutputValue, outputs_[1].labOutputValue})
+        value->setBackground(cardColour);
 }
 
 }  // namespace kv

@@ -19,6 +19,7 @@ namespace kv {
 
 class ModuleConnection;
 class IndicatorLamp;
+class ReadingLabel;
 
 class LivePanel : public QFrame {
     Q_OBJECT
@@ -44,7 +45,7 @@ private:
     struct InputWidgets {
         QFrame* picInput = nullptr;
         QLabel* labInput = nullptr;
-        QLabel* labInputValue = nullptr;
+        ReadingLabel* labInputValue = nullptr;
         QLabel* labCusValInput = nullptr;
         QLabel* labInputError = nullptr;
         QLabel* labResponce1 = nullptr;
@@ -54,7 +55,7 @@ private:
     struct OutputWidgets {
         QFrame* picOutput = nullptr;
         QLabel* labOutput = nullptr;
-        QLabel* labOutputValue = nullptr;
+        ReadingLabel* labOutputValue = nullptr;
         QLabel* labCusValOutput = nullptr;
         QLabel* labOutputError = nullptr;
         IndicatorLamp* outLo = nullptr;
