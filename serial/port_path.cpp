@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace kv::KvSerialPort {
 
@@ -31,8 +34,10 @@ QString PortDirectory() {
 
 QString PortDevicePath(qint16 port) {
     const QString link = PortDirectory() + QStringLiteral("/com%1").arg(port);
-    const QFileInfo info(link);
-    if (info.isSymLink() || info.exists())
+    // Every exchange looks the port up: one lstat, where a QFileInfo would cost several times it.
+    // A dangling link still names the port, so that opening it reports the missing device.
+    struct stat entry;
+    if (::lstat(QFile::encodeName(link).constData(), &entry) == 0)
         return link;
     for (const BuiltInRange& range : builtInPorts) {
         if (port >= range.first && port <= range.last)
