@@ -5,6 +5,7 @@
 #include "cli/cli_session.h"
 #include "cli/cli_settings_runs.h"
 #include "files/kv7_file.h"
+#include "files/module_backup.h"
 #include "model/entry_format.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
@@ -12,7 +13,6 @@
 #include "service/bench_report.h"
 #include "service/error_maps.h"
 
-#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -138,12 +138,13 @@ bool backUp(ModuleSession& session, StderrSink& sink, const QString& folder, con
     SettingsSet held;
     if (!ReadSettings(session, sink, held, error))
         return false;
-    QString name = BackupPath(folder, row.model, row.serial);
-    if (!QDir().mkpath(folder) || !SaveKVdef(name, held)) {
-        error = QStringLiteral("Backup failed: ") + name;
+    // Named as `program --backup` names its copies, so both kinds sort together.
+    QString path;
+    if (!SaveBackup(folder, row.model, held, QDateTime::currentDateTime(), path)) {
+        error = QStringLiteral("Backup failed: ") + path;
         return false;
     }
-    sink.notice(QStringLiteral("Backup: ") + name);
+    sink.notice(QStringLiteral("Backup: ") + path);
     return true;
 }
 

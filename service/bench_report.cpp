@@ -1,9 +1,7 @@
 #include "service/bench_report.h"
 
-#include "files/file_locations.h"
 #include "files/kv7_fields.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <variant>
@@ -92,15 +90,6 @@ bool AppendBenchRow(const QString& reportPath, const BenchRow& row, QString& err
         return false;
     }
     return true;
-}
-
-QString BackupPath(const QString& folder, const QString& modelText, qint32 serial) {
-    const QString stem =
-        QDir(folder).filePath(FileNameSafe(modelText + QLatin1Char('-') + QString::number(serial)));
-    QString path = stem + QStringLiteral(".kv7");
-    for (int copy = 2; QFile::exists(path); ++copy)
-        path = stem + QStringLiteral("-%1.kv7").arg(copy);
-    return path;
 }
 
 }  // namespace kv

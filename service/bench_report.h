@@ -38,8 +38,4 @@ QString BenchCsvLine(const BenchRow& row);
 // flushed at once, so a report never holds half a row.
 bool AppendBenchRow(const QString& reportPath, const BenchRow& row, QString& error);
 
-// Where --backup keeps a module's settings before it is programmed: the model
-// text and serial number, and a number when that file exists already.
-QString BackupPath(const QString& folder, const QString& modelText, qint32 serial);
-
 }  // namespace kv
