@@ -29,6 +29,7 @@ public:
     void debugMessage(int level, const QString& tag, const QString& text, const QByteArray& data,
                       const QString& kind) override;
     void addMessage(const QString& text) override;
+    bool recording(int) const override { return verbose_; }
     void showStatus(const QString& text) override;
 
 private:

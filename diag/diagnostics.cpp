@@ -35,7 +35,7 @@ void DebugMessage(int level, const QString& tag, const QString& text, const QByt
 
 bool Tracing(int level) {
     return level == DiagGeneral || categoryOf(level).isDebugEnabled() ||
-           (installedSink && debugFlag);
+           (installedSink && installedSink->recording(level));
 }
 
 QString StrToHex(const QByteArray& text) {

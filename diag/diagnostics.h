@@ -25,6 +25,12 @@ public:
     virtual void debugMessage(int level, const QString& tag, const QString& text,
                               const QByteArray& data, const QString& kind) = 0;
     virtual void addMessage(const QString& text) = 0;
+    // Whether lines at `level` are kept; a sink that drops them spares the busy
+    // paths building them.
+    virtual bool recording(int level) const {
+        Q_UNUSED(level);
+        return true;
+    }
     // The status line of the main window; a sink without one ignores it.
     virtual void showStatus(const QString& text) { Q_UNUSED(text); }
 };

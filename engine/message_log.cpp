@@ -39,9 +39,13 @@ void MessageLog::resetStatusCounter() {
     }
 }
 
+bool MessageLog::recording(int level) const {
+    return DebugFlag() && level >= DiagSend && level <= DiagSerialStep && options_[level];
+}
+
 void MessageLog::debugMessage(int level, const QString& tag, const QString& text,
                               const QByteArray& data, const QString& kind) {
-    if (DebugFlag() && level >= DiagSend && level <= DiagSerialStep && options_[level])
+    if (recording(level))
         append(LogLine(level, tag, text, data, kind) + QLatin1Char('\n'));
 }
 

@@ -35,6 +35,7 @@ public:
     // The status line visible again for a full StatusVisibleTicks, its text unchanged.
     void resetStatusCounter();
 
+    bool recording(int level) const override;
     void debugMessage(int level, const QString& tag, const QString& text, const QByteArray& data,
                       const QString& kind) override;
     void addMessage(const QString& text) override;
