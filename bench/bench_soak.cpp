@@ -6,6 +6,7 @@
 // programmed is the one figure that must stay 0.
 //
 //   bench_soak [MINUTES]   (default 60; the simulator binary is found beside this one's tree)
+#include "bench/bench_support.h"
 #include "diag/diagnostics.h"
 #include "drivers/kv720_codes.h"
 #include "drivers/kv720_driver.h"
@@ -17,36 +18,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr int RunEveryMs = 30000;
 constexpr int ReportEveryMs = 5 * 60000;
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-long residentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 // Two KV720 records that differ in every field the programming order writes.
 kv::SettingsSet record(bool second) {
@@ -142,8 +121,8 @@ public:
 
     void start() {
         figures_.reconnects = 0;
-        cpuStart_ = cpuSeconds();
-        rssStart_ = residentKiB();
+        cpuStart_ = bench::cpuSeconds();
+        rssStart_ = bench::residentKiB();
         clock_.start();
         connect(&runTimer_, &QTimer::timeout, this, &Soak::startProgramming);
         runTimer_.start(RunEveryMs);
@@ -216,13 +195,13 @@ private:
 
     void report(const char* when) {
         const double seconds = clock_.elapsed() / 1000.0;
-        const double cpu = cpuSeconds() - cpuStart_;
+        const double cpu = bench::cpuSeconds() - cpuStart_;
         std::printf("%s %.1f min: runs %d, failed %d; read-backs %d, failed %d; "
                     "success with a differing read-back %d; reconnects %d; "
                     "RSS %ld KiB (start %ld); CPU %.1f s (%.2f %% of one core)\n",
                     when, seconds / 60, figures_.runs, figures_.runsFailed, figures_.readBacks,
                     figures_.readBacksFailed, figures_.wrongSuccess, figures_.reconnects,
-                    residentKiB(), rssStart_, cpu, 100 * cpu / seconds);
+                    bench::residentKiB(), rssStart_, cpu, 100 * cpu / seconds);
         std::fflush(stdout);
     }
 
@@ -257,18 +236,10 @@ private:
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int minutes = argc > 1 ? qMax(1, atoi(argv[1])) : 60;
-    QTemporaryDir portDir;
-    qputenv("KV700_PORT_DIR", portDir.path().toLocal8Bit());
-    QProcess sim;
-    sim.start(QStringLiteral(KV700_SIM_PATH),
-              {QStringLiteral("--model"), QStringLiteral("KV720-20"), QStringLiteral("--port"),
-               QStringLiteral("1"), QStringLiteral("--drop-every"), QStringLiteral("100"),
-               QStringLiteral("--corrupt-every"), QStringLiteral("99")});
-    if (!sim.waitForStarted()) {
-        std::fprintf(stderr, "cannot start %s\n", KV700_SIM_PATH);
+    bench::SimulatedKv720 sim;
+    if (!sim.start({QStringLiteral("--drop-every"), QStringLiteral("100"),
+                    QStringLiteral("--corrupt-every"), QStringLiteral("99")}))
         return 1;
-    }
-    QThread::msleep(300);
 
     Soak soak(app, minutes);
     if (!soak.connectModule()) {
@@ -279,7 +250,5 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     soak.start();
     app.exec();
-    sim.terminate();
-    sim.waitForFinished();
     return 0;
 }
