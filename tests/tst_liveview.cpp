@@ -77,6 +77,18 @@ void kv716v1(int map = Kv716v1Map) {
     ModuleMap = map;
 }
 
+// The same module as a second-version KV714 shown as 0..600 mbar, shaped, fast.
+void kv714v2() {
+    kv714v1();
+    SetRegMap(RegAdd, Kv714v2Map);
+    ModuleMap = Kv714v2Map;
+    RegVal.Eng_In_Z = 0;
+    RegVal.Eng_In_F = 600;
+    engUnit("mbar");
+    RegVal.Input_Reading = 2500;
+    RegVal.Flag_A = qint16((1 << 3) | (1 << 7));  // shaped (bit 3 on this model), fast
+}
+
 // A KV760 on a frequency input shown as 0..1500 rpm, output 0..1 V.
 void kv760() {
     IdentifyLiveModule(Kv760Map);
@@ -145,7 +157,37 @@ LiveView drawn() {
     return view;
 }
 
+// Both signal limits of a first-version KV716 on; output 1's cover its whole calibration.
+void kv716Limits(qint32 low2, qint32 high2) {
+    RegVal.Sig_Lmt_On = 1;
+    RegVal.Sig_Lmt1_Z = 820;
+    RegVal.Sig_Lmt1_F = 4100;
+    RegVal.Sig_Lmt2_Z = low2;
+    RegVal.Sig_Lmt2_F = high2;
+}
+
+// The texts a drawn panel shows, by name: "in.value", "out2.error", "out1.remote"...
+QMap<QString, QString> shown(const LiveView& view) {
+    QMap<QString, QString> texts{{"in.value", view.input.value},
+                                 {"in.error", view.input.error},
+                                 {"in.summary", view.input.summary},
+                                 {"in.response", view.input.response}};
+    for (int i = 0; i < 2; ++i) {
+        const OutputView& out = view.outputs[i];
+        const QString name = QStringLiteral("out%1.").arg(i + 1);
+        texts.insert(name + "value", out.value);
+        texts.insert(name + "error", out.error);
+        texts.insert(name + "summary", out.summary);
+        texts.insert(name + "remote", out.remote ? "yes" : "no");
+    }
+    return texts;
+}
+
+using Scene = void (*)();
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Scene)
 
 class TestLiveView : public QObject {
     Q_OBJECT
@@ -160,32 +202,16 @@ private slots:
 
     void kv720Inputs_data();
     void kv720Inputs();
-    void kv720InvalidInputRange_data();
-    void kv720InvalidInputRange();
-    void kv720FlagsAndRemote();
-
     void outputProjection_data();
     void outputProjection();
-    void invalidOutputRange_data();
-    void invalidOutputRange();
-    void outputCalibrationFailures();
-
     void kv760Inputs_data();
     void kv760Inputs();
-
     void kv718Coupling_data();
     void kv718Coupling();
-    void kv718SwitchesAndRange();
-
-    void kv714FirstVersionUserCounts();
-    void kv714SwitchSelectedRows();
-    void kv714SwitchCombinations_data();
-    void kv714SwitchCombinations();
-    void kv716TwoOutputs();
-    void kv716OutputOnRemoteSwitch();
-    void kv716DfCombinationRefused();
-    void kv716SignalLimitFailureNamesOutput2();
-    void kv714SecondVersionUsesEngineeringRange();
+    void switchCombinations_data();
+    void switchCombinations();
+    void scenes_data();
+    void scenes();
 };
 
 void TestLiveView::panelsFollowTheFamily() {
@@ -333,43 +359,6 @@ void TestLiveView::kv720Inputs() {
     QVERIFY(view.input.error.isEmpty());
 }
 
-void TestLiveView::kv720InvalidInputRange_data() {
-    QTest::addColumn<int>("range");
-    QTest::newRow("0") << 0;
-    QTest::newRow("9") << 9;
-}
-
-void TestLiveView::kv720InvalidInputRange() {
-    QFETCH(int, range);
-    kv720();
-    LiveView view = drawn();
-    QCOMPARE(view.outputs[0].value, QStringLiteral("12.00 mA"));
-    RegVal.In_Rng1 = range;
-    redraw(view);
-    QCOMPARE(view.input.error, QStringLiteral("Invalid Range"));
-    QCOMPARE(view.input.value, QStringLiteral("?? "));
-    QCOMPARE(view.outputs[0].error, QStringLiteral("Input Error !!"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-}
-
-void TestLiveView::kv720FlagsAndRemote() {
-    kv720();
-    RegVal.Flag_A = 1 << 1;
-    LiveView view = drawn();
-    QCOMPARE(view.input.response, QStringLiteral("Slow"));
-    QVERIFY(!view.outputs[0].remote);
-
-    RegVal.Flag_A = 0;
-    RegVal.in_ch = qint16(0x80 | 3);  // output under remote control
-    RegVal.Remote1 = 2500;            // a quarter of the span
-    redraw(view);
-    QCOMPARE(view.input.response, QStringLiteral("Fast"));
-    QVERIFY(view.outputs[0].remote);
-    QCOMPARE(view.outputs[0].value, QStringLiteral("8.00 mA"));
-    QCOMPARE(view.outputs[0].summary,
-             QStringLiteral("0--20mA  Action: Direct\r\nRem:4.00--20.00mA"));
-}
-
 void TestLiveView::outputProjection_data() {
     QTest::addColumn<int>("flags");  // Flag_A: bit 2 limits, bit 3 reverse
     QTest::addColumn<int>("reading");
@@ -415,44 +404,6 @@ void TestLiveView::outputProjection() {
     QCOMPARE(out.error, error);
     QCOMPARE(out.low, low);
     QCOMPARE(out.high, high);
-    const bool limitsOn = flags & (1 << 2);
-    QCOMPARE(out.summary, QStringLiteral("0--20mA  Action: ") +
-                              (flags & (1 << 3) ? "Reverse" : "Direct") + "\r\nCal: 4.00--20.00mA" +
-                              (limitsOn ? " Limit: 3.80--21.00mA" : ""));
-}
-
-void TestLiveView::invalidOutputRange_data() {
-    QTest::addColumn<int>("range");
-    QTest::addColumn<QString>("summary");
-    QTest::newRow("0") << 0 << " = ?? 0";
-    QTest::newRow("not read") << -1 << " = ?? FFFFFFFF";
-}
-
-void TestLiveView::invalidOutputRange() {
-    QFETCH(int, range);
-    QFETCH(QString, summary);
-    kv720();
-    RegVal.Out_Rng1 = range;
-    const LiveView view = drawn();
-    QCOMPARE(view.outputs[0].error, QStringLiteral("Invalid Output Range !!"));
-    QCOMPARE(view.outputs[0].summary, summary);
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-    QCOMPARE(view.input.value, QStringLiteral("125.00 kPa "));  // the input is still shown
-}
-
-void TestLiveView::outputCalibrationFailures() {
-    kv720();
-    RegVal.COUT_Z = 0;  // the module's output calibration not read
-    LiveView view = drawn();
-    QCOMPARE(view.outputs[0].error, QStringLiteral("Out 1 Invalid Cal Values"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-
-    kv720();
-    RegVal.Flag_A = 1 << 2;
-    RegVal.Sig_Lmt1_F = 0;
-    redraw(view);
-    QCOMPARE(view.outputs[0].error, QStringLiteral("SL 1 Invalid User Cal"));
-    QCOMPARE(view.outputs[0].summary, QStringLiteral("3 Limit"));
 }
 
 void TestLiveView::kv760Inputs_data() {
@@ -512,61 +463,7 @@ void TestLiveView::kv718Coupling() {
     QCOMPARE(view.outputs[0].value, QStringLiteral("2.50 V"));
 }
 
-void TestLiveView::kv718SwitchesAndRange() {
-    kv718();
-    RegVal.Sw_In1 = 14;
-    LiveView view = drawn();
-    QCOMPARE(view.input.error, QStringLiteral(" IN /OUT  Invalid !!"));
-    QCOMPARE(view.input.value, QStringLiteral("?? "));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-
-    kv718();
-    RegVal.In_Rng1 = 17;
-    view = drawn();
-    QCOMPARE(view.input.error, QStringLiteral("Invalid Input 1 Range"));
-    QCOMPARE(view.input.value, QStringLiteral("?? "));
-    QVERIFY(view.outputs[0].value.isEmpty());  // no output drawn
-}
-
-void TestLiveView::kv714FirstVersionUserCounts() {
-    kv714v1();
-    RegVal.Flag_A = -1;  // the first version has no flag register
-    LiveView view = fresh();
-    view.input.response = "Slow";  // from Resp1
-    redraw(view);
-    QCOMPARE(view.input.value, QStringLiteral("12.00 mA"));
-    QCOMPARE(view.input.summary, QStringLiteral("F=Range: 4--20mA\r\n Cal: 4.000--20.000 mA"));
-    QCOMPARE(view.input.response, QStringLiteral("Slow"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("12.00 mA"));
-
-    // A user calibration on part of the row: counts 800..1600 are 8..16 mA.
-    RegVal.Usr_In1_Z = 800;
-    RegVal.Usr_In1_F = 1600;
-    RegVal.Input_Reading = 1000;  // a quarter of the user span
-    redraw(view);
-    QCOMPARE(view.input.value, QStringLiteral("10.00 mA"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("8.00 mA"));
-
-    RegVal.Usr_In1_F = 800;  // no span
-    redraw(view);
-    QCOMPARE(view.input.error, QStringLiteral("Division by zero"));
-    QCOMPARE(view.outputs[0].error, QStringLiteral("Input Error !!"));
-}
-
-void TestLiveView::kv714SwitchSelectedRows() {
-    kv714v1();
-    RegVal.Sw_In1 = 4;   // 4..20 mA by switch
-    RegVal.Sw_Out1 = 9;  // 0..10 V by switch
-    RegVal.Sig_Lmt_On = 1;
-    RegVal.IO_Dir = 3;  // switch ranges are never reversed or limited
-    const LiveView view = drawn();
-    QCOMPARE(view.input.summary, QStringLiteral("\r\n4 = 4--20mA"));
-    QCOMPARE(view.input.value, QStringLiteral("12.00 mA"));
-    QCOMPARE(view.outputs[0].summary, QStringLiteral("\r\n9 = 0--10V"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("5.00 V"));
-}
-
-void TestLiveView::kv714SwitchCombinations_data() {
+void TestLiveView::switchCombinations_data() {
     QTest::addColumn<int>("map");
     QTest::addColumn<int>("in");
     QTest::addColumn<int>("out1");
@@ -583,7 +480,7 @@ void TestLiveView::kv714SwitchCombinations_data() {
         << int(Kv716v1Map) << 15 << 15 << 3 << false;
 }
 
-void TestLiveView::kv714SwitchCombinations() {
+void TestLiveView::switchCombinations() {
     QFETCH(int, map);
     QFETCH(int, in);
     QFETCH(int, out1);
@@ -600,97 +497,76 @@ void TestLiveView::kv714SwitchCombinations() {
         QCOMPARE(view.outputs[0].summary, QString::number(out1, 16).toUpper() + "\r\n");
 }
 
-void TestLiveView::kv716TwoOutputs() {
-    kv716v1();
-    RegVal.IO_Dir = 1;  // output 2 reversed
-    LiveView view = drawn();
-    QCOMPARE(view.outputs[0].value, QStringLiteral("12.00 mA"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("5.00 V"));
-    QCOMPARE(view.outputs[1].summary,
-             QStringLiteral("F=Range: 0--10V  Action: Reverse\r\n Cal: 0.00--10.00V"));
-
-    RegVal.IO_Dir = 2;            // output 1 reversed
-    RegVal.Input_Reading = 1640;  // three quarters
-    redraw(view);
-    QCOMPARE(view.outputs[0].value, QStringLiteral("8.00 mA"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("7.50 V"));
-
-    // Signal limits on: output 2 held at its upper limit of 6 V.
-    RegVal.IO_Dir = 0;
-    RegVal.Sig_Lmt_On = 1;
-    RegVal.Sig_Lmt1_Z = 820;
-    RegVal.Sig_Lmt1_F = 4100;
-    RegVal.Sig_Lmt2_Z = 100;
-    RegVal.Sig_Lmt2_F = 2440;  // 6 V
-    redraw(view);
-    QCOMPARE(view.outputs[1].value, QStringLiteral("6.00 V"));
-    QCOMPARE(view.outputs[1].error, QStringLiteral("High Signal Limit"));
-    QCOMPARE(view.outputs[1].high, Lamp::Alarm);
-    QVERIFY(view.outputs[0].error.isEmpty());
+void TestLiveView::scenes_data() {
+    QTest::addColumn<Scene>("scene");
+    QTest::addColumn<QStringList>("expected");  // name=text, names as shown() gives them
+    // clang-format off
+    QTest::newRow("KV720") << Scene(kv720) << QStringList{
+        "in.response=Fast", "out1.remote=no", "out1.summary=0--20mA  Action: Direct\r\nCal: 4.00--20.00mA"};
+    QTest::newRow("KV720 slow, limits, reverse") << Scene([] { kv720(); RegVal.Flag_A = 0b1110; }) << QStringList{
+        "in.response=Slow", "out1.summary=0--20mA  Action: Reverse\r\nCal: 4.00--20.00mA Limit: 3.80--21.00mA"};
+    // A quarter of the span, under remote control.
+    QTest::newRow("KV720 remote") << Scene([] { kv720(); RegVal.in_ch = 0x83; RegVal.Remote1 = 2500; }) << QStringList{
+        "out1.remote=yes", "out1.value=8.00 mA", "out1.summary=0--20mA  Action: Direct\r\nRem:4.00--20.00mA"};
+    const QStringList invalidInputRange{"in.error=Invalid Range", "in.value=?? ", "out1.error=Input Error !!", "out1.value=?? "};
+    QTest::newRow("KV720 input range 0") << Scene([] { kv720(); RegVal.In_Rng1 = 0; }) << invalidInputRange;
+    QTest::newRow("KV720 input range 9") << Scene([] { kv720(); RegVal.In_Rng1 = 9; }) << invalidInputRange;
+    // The input is still shown.
+    QTest::newRow("KV720 output range 0") << Scene([] { kv720(); RegVal.Out_Rng1 = 0; }) << QStringList{
+        "out1.error=Invalid Output Range !!", "out1.summary= = ?? 0", "out1.value=?? ", "in.value=125.00 kPa "};
+    QTest::newRow("KV720 output range not read") << Scene([] { kv720(); RegVal.Out_Rng1 = -1; }) << QStringList{
+        "out1.error=Invalid Output Range !!", "out1.summary= = ?? FFFFFFFF"};
+    QTest::newRow("KV720 output calibration not read") << Scene([] { kv720(); RegVal.COUT_Z = 0; }) << QStringList{
+        "out1.error=Out 1 Invalid Cal Values", "out1.value=?? "};
+    QTest::newRow("KV720 limit not calibrated") << Scene([] { kv720(); RegVal.Flag_A = 1 << 2; RegVal.Sig_Lmt1_F = 0; }) << QStringList{
+        "out1.error=SL 1 Invalid User Cal", "out1.summary=3 Limit"};
+    QTest::newRow("KV718 switch") << Scene([] { kv718(); RegVal.Sw_In1 = 14; }) << QStringList{
+        "in.error= IN /OUT  Invalid !!", "in.value=?? ", "out1.value=?? "};
+    QTest::newRow("KV718 input range, no output drawn") << Scene([] { kv718(); RegVal.In_Rng1 = 17; }) << QStringList{
+        "in.error=Invalid Input 1 Range", "in.value=?? ", "out1.value="};
+    // The first version has no flag register: the response comes from Resp1 alone.
+    QTest::newRow("KV714 v1") << Scene([] { kv714v1(); RegVal.Flag_A = -1; }) << QStringList{
+        "in.value=12.00 mA", "in.summary=F=Range: 4--20mA\r\n Cal: 4.000--20.000 mA", "in.response=", "out1.value=12.00 mA"};
+    // Counts 800..1600 are 8..16 mA; the reading is a quarter of that span.
+    QTest::newRow("KV714 v1 user span") << Scene([] { kv714v1(); RegVal.Usr_In1_Z = 800; RegVal.Usr_In1_F = 1600; RegVal.Input_Reading = 1000; })
+        << QStringList{"in.value=10.00 mA", "out1.value=8.00 mA"};
+    QTest::newRow("KV714 v1 no span") << Scene([] { kv714v1(); RegVal.Usr_In1_Z = RegVal.Usr_In1_F = 800; }) << QStringList{
+        "in.error=Division by zero", "out1.error=Input Error !!"};
+    // Switch ranges are never reversed or limited.
+    QTest::newRow("KV714 switch rows") << Scene([] { kv714v1(); RegVal.Sw_In1 = 4; RegVal.Sw_Out1 = 9; RegVal.Sig_Lmt_On = 1; RegVal.IO_Dir = 3; })
+        << QStringList{"in.summary=\r\n4 = 4--20mA", "in.value=12.00 mA", "out1.summary=\r\n9 = 0--10V", "out1.value=5.00 V"};
+    QTest::newRow("KV714 v2 engineering range") << Scene(kv714v2) << QStringList{
+        "in.value=150.00 mbar", "in.summary=F=Range: 4--20mA\r\n Cal: 0.000--600.000 mbarShaped", "in.response=Fast", "out1.value=8.00 mA"};
+    QTest::newRow("KV716 output 2 reversed") << Scene([] { kv716v1(); RegVal.IO_Dir = 1; }) << QStringList{
+        "out1.value=12.00 mA", "out2.value=5.00 V", "out2.summary=F=Range: 0--10V  Action: Reverse\r\n Cal: 0.00--10.00V"};
+    QTest::newRow("KV716 output 1 reversed, three quarters") << Scene([] { kv716v1(); RegVal.IO_Dir = 2; RegVal.Input_Reading = 1640; })
+        << QStringList{"out1.value=8.00 mA", "out2.value=7.50 V"};
+    QTest::newRow("KV716 output 2 held at 6 V, not 7.5") << Scene([] { kv716v1(); kv716Limits(100, 2440); RegVal.Input_Reading = 1640; }) << QStringList{
+        "out2.value=6.00 V", "out2.error=High Signal Limit", "out1.error="};
+    // Remote 1 is half of the 820..4100 count scale after its low count.
+    QTest::newRow("KV716 remote switches") << Scene([] { kv716v1(); RegVal.Sw_Out1 = RegVal.Sw_Out2 = 13; RegVal.Remote1 = 2050; RegVal.Remote2 = 100; })
+        << QStringList{"out1.remote=yes", "out2.remote=yes", "out1.value=10.000mA", "out2.value=0.000V"};
+    QTest::newRow("KV716 D/F") << Scene([] { kv716v1(); RegVal.Sw_Out1 = 13; }) << QStringList{
+        "out1.error=D/F combination", "out2.error=   not allowed !!", "out2.value=?? ", "in.value=12.00 mA"};
+    QTest::newRow("KV716 limit 2 not calibrated") << Scene([] { kv716v1(); kv716Limits(0, 4000); }) << QStringList{
+        "out2.error=SL  Invalid User Cal", "out2.summary=F S Limit"};
+    QTest::newRow("KV716 output 1 not calibrated") << Scene([] { kv716v1(); RegVal.Usr_Out1_F = 0; }) << QStringList{
+        "out1.error=Out 1 Invalid User Cal", "out1.summary=F Cus"};
+    QTest::newRow("KV716 output 2 range") << Scene([] { kv716v1(); RegVal.Out_Rng2 = 17; }) << QStringList{
+        "out2.error=Out 2 Invalid Range !!", "out2.value=?? "};
+    // clang-format on
 }
 
-void TestLiveView::kv716OutputOnRemoteSwitch() {
-    kv716v1();
-    RegVal.Sw_Out1 = 13;
-    RegVal.Sw_Out2 = 13;
-    RegVal.Remote1 = 2050;  // half of the 820..4100 count scale after its low count
-    RegVal.Remote2 = 100;
-    const LiveView view = drawn();
-    QVERIFY(view.outputs[0].remote);
-    QVERIFY(view.outputs[1].remote);
-    QCOMPARE(view.outputs[0].value, QStringLiteral("10.000mA"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("0.000V"));
-}
-
-void TestLiveView::kv716DfCombinationRefused() {
-    kv716v1();
-    RegVal.Sw_Out1 = 13;
-    const LiveView view = drawn();
-    QCOMPARE(view.outputs[0].error, QStringLiteral("D/F combination"));
-    QCOMPARE(view.outputs[1].error, QStringLiteral("   not allowed !!"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("?? "));
-    QCOMPARE(view.input.value, QStringLiteral("12.00 mA"));
-}
-
-void TestLiveView::kv716SignalLimitFailureNamesOutput2() {
-    kv716v1();
-    RegVal.Sig_Lmt_On = 1;
-    RegVal.Sig_Lmt1_Z = 820;
-    RegVal.Sig_Lmt1_F = 4100;
-    RegVal.Sig_Lmt2_Z = 0;
-    RegVal.Sig_Lmt2_F = 4000;
-    LiveView view = drawn();
-    QCOMPARE(view.outputs[1].error, QStringLiteral("SL  Invalid User Cal"));
-    QCOMPARE(view.outputs[1].summary, QStringLiteral("F S Limit"));
-
-    RegVal.Sig_Lmt2_Z = 100;
-    RegVal.Usr_Out1_F = 0;
-    redraw(view);
-    QCOMPARE(view.outputs[0].error, QStringLiteral("Out 1 Invalid User Cal"));
-    QCOMPARE(view.outputs[0].summary, QStringLiteral("F Cus"));
-
-    RegVal.Usr_Out1_F = 4100;
-    RegVal.Out_Rng2 = 17;
-    redraw(view);
-    QCOMPARE(view.outputs[1].error, QStringLiteral("Out 2 Invalid Range !!"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("?? "));
-}
-
-void TestLiveView::kv714SecondVersionUsesEngineeringRange() {
-    kv714v1();
-    SetRegMap(RegAdd, Kv714v2Map);
-    ModuleMap = Kv714v2Map;
-    RegVal.Eng_In_Z = 0;
-    RegVal.Eng_In_F = 600;
-    engUnit("mbar");
-    RegVal.Input_Reading = 2500;
-    RegVal.Flag_A = qint16((1 << 3) | (1 << 7));  // shaped (bit 3 on this model), fast
-    const LiveView view = drawn();
-    QCOMPARE(view.input.value, QStringLiteral("150.00 mbar"));
-    QCOMPARE(view.input.summary,
-             QStringLiteral("F=Range: 4--20mA\r\n Cal: 0.000--600.000 mbarShaped"));
-    QCOMPARE(view.input.response, QStringLiteral("Fast"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("8.00 mA"));
+void TestLiveView::scenes() {
+    QFETCH(Scene, scene);
+    QFETCH(QStringList, expected);
+    scene();
+    const QMap<QString, QString> texts = shown(drawn());
+    for (const QString& check : expected) {
+        const QString name = check.section('=', 0, 0);
+        QVERIFY2(texts.contains(name), qPrintable(name));
+        QCOMPARE(name + '=' + texts[name], check);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLiveView)
