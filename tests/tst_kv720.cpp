@@ -10,6 +10,7 @@
 #include "model/module_ranges.h"
 #include "model/register_map.h"
 #include "tests/support/diagnostic_capture.h"
+#include "tests/support/kv720_record.h"
 
 #include <QtTest>
 
@@ -18,25 +19,9 @@ using namespace kv;
 namespace {
 
 SettingsSet milliVolts(float lo, float hi) {
-    SettingsSet s;
-    s.Inp1RngTyp = Kv720MilliVolt;
-    s.Inp1Shape = "Linear";
-    s.Inp1MeUnit = "mV";
-    s.Typ1InUnit = Kv720TypeInUnit(0, 0);
+    SettingsSet s = test::AcceptedKv720Record();
     s.Inp1mU_Zro = lo;
     s.Inp1mU_Ful = hi;
-    s.Inp1EngZro = 0;
-    s.Inp1EngFul = 100;
-    s.Inp1EngUnt = "%   ";
-    s.AuxVmA = 1.0f;
-    s.AuxIsI = 1;
-    s.Out1RngTyp = 3;  // 0-20 mA
-    s.Out1EngZro = 4;
-    s.Out1EngFul = 20;
-    s.Out1SigLmZ = 4;
-    s.Out1SigLmF = 20;
-    s.BussIdenti = 7;
-    s.SetFileName("BENCH 4");
     return s;
 }
 
@@ -73,8 +58,6 @@ class TestKv720 : public QObject {
 private slots:
     void init();
 
-    void milliVoltChecks_data();
-    void milliVoltChecks();
     void inputRangeRow_data();
     void inputRangeRow();
     void startOfRun_data();
@@ -91,13 +74,11 @@ private slots:
 
     void dispatcherKinds();
     void addressesOutsideTheOrder();
-    void failureNamesTheAcknowledgedRegister();
     void inputRangeReadBackVerified();
     void outputRangeReadBackVerified();
     void inputCalibrationStep();
     void thermocoupleCalibrationStep();
     void fileNameParts();
-    void fileNamePartsWhileReading();
     void tableTransfers();
     void decodingARead();
     void readWarningsHandedOver();
@@ -135,26 +116,6 @@ bool TestKv720::read(qint32 id, qint16 busId) {
     QString requester = "MCT00042";
     engine_.setState(StateRun);
     return GS720(engine_, 1, requester, settings_, id, busId, text_);
-}
-
-void TestKv720::milliVoltChecks_data() {
-    QTest::addColumn<float>("lo");
-    QTest::addColumn<float>("hi");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("full 500 mV span") << 0.0f << 500.0f << "";
-    QTest::newRow("span over 500") << 0.0f << 500.1f << "Maximum input range is 500mV";
-    QTest::newRow("below -250") << -251.0f << 0.0f << "Minimum input is -250mV";
-    QTest::newRow("above 624") << 200.0f << 625.0f << "Maximum input is 624mV";
-    QTest::newRow("falling") << 10.0f << 5.0f << "Min must be < Max";
-}
-
-void TestKv720::milliVoltChecks() {
-    QFETCH(float, lo);
-    QFETCH(float, hi);
-    QFETCH(QString, message);
-    QString text;
-    QCOMPARE(Kv720MilliVoltChecks(lo, hi, text), message.isEmpty());
-    QCOMPARE(text, message);
 }
 
 void TestKv720::inputRangeRow_data() {
@@ -207,7 +168,11 @@ void TestKv720::startOfRun_data() {
     // clang-format off
     QTest::newRow("mV") << 1 << "Linear" << "mV" << 0.f << 100.f << 0 << 0 << "" << 0.0 << 100.0 << 0.0 << 3 << 1 << 1.0 << 1;
     QTest::newRow("mV differential loaded") << 1 << "Linear" << "mV" << 0.f << 100.f << 1 << 1 << "" << 0.0 << 100.0 << 0.0 << 4 << 4 << 1.0 << 1;
+    QTest::newRow("mV full 500 mV span") << 1 << "Linear" << "mV" << 0.f << 500.f << 0 << 0 << "" << 0.0 << 500.0 << 0.0 << 3 << 1 << 1.0 << 1;
     QTest::newRow("mV too wide") << 1 << "Linear" << "mV" << 0.f << 500.1f << 0 << 0 << "Maximum input range is 500mV" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
+    QTest::newRow("mV below -250") << 1 << "Linear" << "mV" << -251.f << 0.f << 0 << 0 << "Minimum input is -250mV" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
+    QTest::newRow("mV above 624") << 1 << "Linear" << "mV" << 200.f << 625.f << 0 << 0 << "Maximum input is 624mV" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
+    QTest::newRow("mV falling") << 1 << "Linear" << "mV" << 10.f << 5.f << 0 << 0 << "Min must be < Max" << 0.0 << 0.0 << 0.0 << 0 << 0 << 0.0 << 0;
     QTest::newRow("strain gauge loaded") << 8 << "Linear" << "mV" << -10.f << 10.f << 0 << 1 << "" << -10.0 << 10.0 << 0.0 << 4 << 4 << 1.0 << 1;
     QTest::newRow("thermocouple K") << 2 << "Type K" << "°C" << 0.f << 100.f << 0 << 0 << "" << 0.0 << 4.096 << 0.0 << 3 << 1 << 0.001 << 1;
     QTest::newRow("thermocouple loaded") << 2 << "Type K" << "°C" << 0.f << 100.f << 1 << 1 << "" << 0.0 << 4.096 << 0.0 << 3 << 3 << 0.001 << 1;
@@ -434,10 +399,8 @@ void TestKv720::addressesOutsideTheOrder() {
     QCOMPARE(text_, QString("cbGet ? address:69"));
     QVERIFY(read(0));
     QCOMPARE(engine_.state(), qint32(StateRun));  // nothing queued
-}
 
-void TestKv720::failureNamesTheAcknowledgedRegister() {
-    // The engine refuses the request the step queues.
+    // A failure names the acknowledged register: here the engine refuses the next request.
     engine_.setState(StateClosed);
     QString requester = "MCT00042";
     QVERIFY(!GS720(engine_, 2, requester, settings_, RegAdd.Mod_Type, 16, text_));
@@ -512,7 +475,7 @@ void TestKv720::thermocoupleCalibrationStep() {
 }
 
 void TestKv720::fileNameParts() {
-    // A part acknowledged with another bus ID than the one sent ends the run.
+    // A part acknowledged with another bus ID than the one sent ends a programming run.
     QVERIFY(program(RegAdd.TypInput));
     QCOMPARE(engine_.awaitedAddress(), qint32(RegAdd.File_Name));
     QVERIFY(!program(RegAdd.File_Name, 36));
@@ -520,9 +483,7 @@ void TestKv720::fileNameParts() {
     QVERIFY(program(RegAdd.TypInput));
     QVERIFY(!program(RegAdd.File_Name, 20));  // part 16 was sent, not 20
     QVERIFY(text_.endsWith(" Return ID20 Invalid"));
-}
 
-void TestKv720::fileNamePartsWhileReading() {
     // While reading, a wrong part is a warning handed over at the end.
     QVERIFY(read(RegAdd.Buss_ID));
     QCOMPARE(engine_.awaitedAddress(), qint32(RegAdd.File_Name));
