@@ -118,33 +118,18 @@ const ModelCase modelCases[] = {
      "KV716-22 Settings Read.."},
 };
 
-// Fields every reading run gives back, and those of each version and model.
-bool sameCommon(const SettingsSet& back, const SettingsSet& s) {
-    return drvbench::sameFields(back, s,
-                                {DRV_FIELD(BussIdenti), DRV_FIELD(Inp1Respon),
-                                 DRV_FIELD(UserLmtEna), DRV_FIELD(Out1RngTyp),
-                                 DRV_FIELD(Out1EngZro), DRV_FIELD(Out1EngFul),
-                                 DRV_FIELD(Out1SigLmZ), DRV_FIELD(Out1SigLmF)});
-}
-
-bool sameOutput2(const SettingsSet& back, const SettingsSet& s) {
-    return drvbench::sameFields(back, s,
-                                {DRV_FIELD(DirecrReve), DRV_FIELD(Out2RngTyp),
-                                 DRV_FIELD(Out2EngZro), DRV_FIELD(Out2EngFul),
-                                 DRV_FIELD(Out2SigLmZ), DRV_FIELD(Out2SigLmF)});
-}
-
-bool sameVersion1(const SettingsSet& back, const SettingsSet& s) {
+// The fields a reading run gives back. A model that lacks a field leaves it as a
+// new record has it, as the records above do.
+bool sameRecord(const SettingsSet& back, const SettingsSet& s) {
     return drvbench::sameFields(
-        back, s, {DRV_FIELD(Inp1RngTyp), DRV_FIELD(Inp1EngZro), DRV_FIELD(Inp1EngFul)});
-}
-
-bool sameVersion2(const SettingsSet& back, const SettingsSet& s) {
-    return drvbench::sameFields(back, s,
-                                {DRV_FIELD(FileName), DRV_FIELD(Inp1RngSet), DRV_FIELD(Inp1mU_Zro),
-                                 DRV_FIELD(Inp1mU_Ful), DRV_FIELD(Inp1EngZro),
-                                 DRV_FIELD(Inp1EngFul), DRV_FIELD(Inp1EngUnt), DRV_FIELD(Inp1Shape),
-                                 DRV_FIELD(DirecrReve), DRV_FIELD(RemoteCont)}) &&
+               back, s, {DRV_FIELD(BussIdenti), DRV_FIELD(FileName),   DRV_FIELD(Inp1RngTyp),
+                         DRV_FIELD(Inp1RngSet), DRV_FIELD(Inp1mU_Zro), DRV_FIELD(Inp1mU_Ful),
+                         DRV_FIELD(Inp1EngZro), DRV_FIELD(Inp1EngFul), DRV_FIELD(Inp1EngUnt),
+                         DRV_FIELD(Inp1Shape),  DRV_FIELD(Inp1Respon), DRV_FIELD(UserLmtEna),
+                         DRV_FIELD(DirecrReve), DRV_FIELD(RemoteCont), DRV_FIELD(Out1RngTyp),
+                         DRV_FIELD(Out1EngZro), DRV_FIELD(Out1EngFul), DRV_FIELD(Out1SigLmZ),
+                         DRV_FIELD(Out1SigLmF), DRV_FIELD(Out2RngTyp), DRV_FIELD(Out2EngZro),
+                         DRV_FIELD(Out2EngFul), DRV_FIELD(Out2SigLmZ), DRV_FIELD(Out2SigLmF)}) &&
            back.Table1 == s.Table1;
 }
 
@@ -234,12 +219,7 @@ void TestDrv7146::programThenReadGivesTheRecord() {
 
     const SettingsSet& back = bench.run.settings();
     QCOMPARE(back.ModTypeSet, m.typeCode);
-    QVERIFY(sameCommon(back, s));
-    const int family = m.driver().family;
-    const bool version1 = family == KV714v1 || family == KV716v1;
-    QVERIFY(version1 ? sameVersion1(back, s) : sameVersion2(back, s));
-    if (family == KV716v1 || family == KV716v2)
-        QVERIFY(sameOutput2(back, s));
+    QVERIFY(sameRecord(back, s));
 }
 
 void TestDrv7146::readWithoutRangesWarns_data() {

@@ -85,7 +85,6 @@ private slots:
     void flagWord();
     void inputCalibration_data();
     void inputCalibration();
-    void inputCalibrationKeepsDcOffset();
     void inputCalibrationFailures_data();
     void inputCalibrationFailures();
 
@@ -209,6 +208,8 @@ void TestDrv718::inputCalibration_data() {
     QTest::newRow("0..100 Vac") << "Vac" << 15 << 0.0f << 100.0f << 32768 << 13616 << 0 << 50 << 6;
     QTest::newRow("1..100 Vac") << "Vac" << 15 << 1.0f << 100.0f << 32768 << 13616 << 137 << 50 << 6;
     QTest::newRow("5..15 mAac") << "mAac" << 3 << 5.0f << 15.0f << 32768 << 20424 << 6808 << 50 << 6;
+    // An unknown unit sets no coupling and leaves every count as it was.
+    QTest::newRow("unknown unit") << "A" << 10 << 0.0f << 10.0f << 22 << 33 << 777 << 50 << 6;
     // clang-format on
 }
 
@@ -222,6 +223,8 @@ void TestDrv718::inputCalibration() {
     s.Inp1Samples = ms;
     RegMap values;
     values.MIZ = 777;
+    values.Usr_In1_Z = 22;
+    values.Usr_In1_F = 33;
     QString message;
     QVERIFY2(KV718A_CaculateInCal(s, inputTable(), values, message), qPrintable(message));
     QTEST(int(values.Usr_In1_Z), "zero");
@@ -230,20 +233,6 @@ void TestDrv718::inputCalibration() {
     QTEST(int(values.ST_Samples), "samples");
     QCOMPARE(int(KV718SamplesMs(values.ST_Samples)), ms);
     QCOMPARE(int(quint16(values.Flag_A)), int(KV718FlagA(s)));
-}
-
-void TestDrv718::inputCalibrationKeepsDcOffset() {
-    // An unknown unit sets no coupling and leaves every count as it was.
-    RegMap values;
-    values.MIZ = 11;
-    values.Usr_In1_Z = 22;
-    values.Usr_In1_F = 33;
-    QString message;
-    QVERIFY(KV718A_CaculateInCal(record(QStringLiteral("A"), 10, 0, 10), inputTable(), values,
-                                 message));
-    QCOMPARE(values.MIZ, 11);
-    QCOMPARE(values.Usr_In1_Z, 22);
-    QCOMPARE(values.Usr_In1_F, 33);
 }
 
 void TestDrv718::inputCalibrationFailures_data() {

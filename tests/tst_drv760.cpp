@@ -33,19 +33,6 @@ SettingsSet record(qint32 sensor, float level) {
     return s;
 }
 
-// The registers a programming run leaves, as a read gives them back.
-RegMap programmed(const KV760Input& input) {
-    RegMap values = factory();
-    values.Type_In_Unit = input.typeInUnit;
-    values.Flag_A = input.flagA;
-    values.Trig_Level = input.trigLevel;
-    values.Meas_Unit_Z = input.lowHz;
-    values.Meas_Unit_F = input.highHz;
-    values.Aux_C = input.auxCurrent;
-    values.Aux_V = input.auxVoltage;
-    return values;
-}
-
 // Sets the options from a mask: response, remote, reverse, limits, track.
 void setOptions(SettingsSet& s, int options) {
     s.Inp1Respon = options & 1;
@@ -112,11 +99,10 @@ private slots:
     void flagWord();
     void excitationCounts_data();
     void excitationCounts();
-    void readBackWithoutSourceCalibrationWarns();
 
     void programThenReadGivesTheRecord_data();
     void programThenReadGivesTheRecord();
-    void refusedRecordsAndAMissingOutputRange();
+    void refusedRecordsAndReadWarnings();
     void flagCWritesToldApartByTheDriver();
 };
 
@@ -227,19 +213,6 @@ void TestDrv760::excitationCounts() {
     QTEST(input.auxVoltage, "voltageCount");
 }
 
-void TestDrv760::readBackWithoutSourceCalibrationWarns() {
-    KV760Input input;
-    QString message;
-    QVERIFY(KV760StartValues(record(1, 5), factory(), input, message));
-    RegMap values = programmed(input);
-    values.VS_FS1 = values.VS_ZS1;
-    SettingsSet back;
-    QString warning = QStringLiteral("before, ");
-    KV760ReadInput(values, back, warning);
-    QCOMPARE(warning, QStringLiteral("before, kv760AuxRead failed , "));
-    QCOMPARE(back.AuxImA, 20.0f);
-}
-
 void TestDrv760::programThenReadGivesTheRecord_data() {
     QTest::addColumn<int>("sensor");
     QTest::addColumn<QString>("unit");
@@ -300,8 +273,11 @@ void TestDrv760::programThenReadGivesTheRecord() {
     QVERIFY(back.Table1 == s.Table1);
 }
 
-void TestDrv760::refusedRecordsAndAMissingOutputRange() {
+void TestDrv760::refusedRecordsAndReadWarnings() {
     drvbench::Bench bench(Kv760Type, 0);
+    const RegMap map = RegMapFor(Kv760Map);
+    // A voltage source without its factory calibration, as identification finds it.
+    bench.sim->setRegisterValue(map.VS_FS1, bench.sim->registerValue(map.VS_ZS1));
     QVERIFY(bench.ready());
     SettingsSet s = kv760Record();
     s.Inp1RngTyp = 8;
@@ -315,12 +291,11 @@ void TestDrv760::refusedRecordsAndAMissingOutputRange() {
     QVERIFY(!bench.program(Kv760Driver(), s));
     QCOMPARE(bench.result, QString("PROGRAM FAIL Aux V calculated: UsrCalRangeSet: Max > 21"));
     // The run stops after the excitation: the output range is never written.
-    const RegMap map = RegMapFor(Kv760Map);
     QCOMPARE(bench.sent.back(), (drvbench::Frame{'R', 16, map.Aux_V}));
 
     bench.sim->setRegisterValue(map.Out_Rng1, 17);
     QVERIFY2(bench.read(Kv760Driver(), kv760Record()), qPrintable(bench.result));
-    QCOMPARE(bench.run.warning(), QString("Invalid Output 1 Range, "));
+    QCOMPARE(bench.run.warning(), QString("kv760AuxRead failed , Invalid Output 1 Range, "));
     QCOMPARE(bench.run.settings().Out1RngTyp, 17);
     QCOMPARE(bench.run.settings().Out1EngFul, 0.0f);
 }

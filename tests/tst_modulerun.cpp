@@ -6,6 +6,7 @@
 #include "model/codec.h"
 #include "model/linearisation.h"
 #include "tests/support/driver_bench.h"
+#include "tests/support/kv720_record.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -22,26 +23,12 @@ int addressOf(const char* name) {
     return drvbench::addressOf(name, Kv720Map);
 }
 
+// The record its window accepts, shown as 0..250 kPa, with a fast response.
 SettingsSet milliVolts() {
-    SettingsSet s;
-    s.Inp1RngTyp = Kv720MilliVolt;
-    s.Inp1Shape = "Linear";
-    s.Inp1MeUnit = "mV";
-    s.Typ1InUnit = Kv720TypeInUnit(0, 0);
-    s.Inp1mU_Zro = 0;
-    s.Inp1mU_Ful = 20;
-    s.Inp1EngZro = 0;
+    SettingsSet s = test::AcceptedKv720Record();
     s.Inp1EngFul = 250;
     s.Inp1EngUnt = "kPa ";
-    s.AuxVmA = 1.0f;
-    s.AuxIsI = 1;
     s.Inp1Respon = 1;
-    s.Out1RngTyp = 3;  // 0-20 mA
-    s.Out1EngZro = 4;
-    s.Out1EngFul = 20;
-    s.Out1SigLmZ = 4;
-    s.Out1SigLmF = 20;
-    s.BussIdenti = 7;
     s.SetFileName("PUMP 3 INLET");
     return s;
 }
