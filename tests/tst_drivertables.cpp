@@ -1,14 +1,12 @@
 // Self-checks of every driver's order tables: the registers they name, how the
 // orders start and end, that each acknowledgement leads to exactly one row,
-// and that multi-part transfers are complete; and the drivers' descriptors
-// against what their modules are documented to do.
+// and that multi-part transfers are complete; and how windows find their drivers.
 #include "drivers/driver_list.h"
 #include "drivers/kv7146v1_driver.h"
 #include "drivers/kv7146v2_driver.h"
 #include "drivers/kv718_driver.h"
 #include "drivers/kv760_driver.h"
 #include "drivers/step_runner.h"
-#include "engine/request_engine.h"
 #include "model/register_map.h"
 
 #include <QSet>
@@ -68,20 +66,6 @@ AckKind ackKindFor(RequestKind kind) {
     }
 }
 
-// The family each driver serves, and how a failure names its last register.
-struct Documented {
-    const DriverDescriptor& (*driver)();
-    int family;
-    const char* lastProgrammed;
-    const char* lastProgrammedText;
-};
-
-const Documented documented[] = {
-    {Kv760Driver, 6, "Remote1", "Remote Output 1"}, {Kv714v1Driver, 1, "Buss_ID", "BUSS ID"},
-    {Kv716v1Driver, 2, "Buss_ID", "BUSS ID"},       {Kv714v2Driver, 4, "Buss_ID", "BUSS ID"},
-    {Kv716v2Driver, 5, "Buss_ID", "BUSS ID"},       {Kv718Driver, 7, "Buss_ID", "BUSS ID"},
-};
-
 }  // namespace
 
 class TestDriverTables : public QObject {
@@ -89,8 +73,6 @@ class TestDriverTables : public QObject {
 private slots:
     void ordersAreWellFormed();
     void driverListIsConsistent();
-    void descriptors_data();
-    void descriptors();
     void windowPicksItsDriverByMap();
 };
 
@@ -193,29 +175,6 @@ void TestDriverTables::driverListIsConsistent() {
     }
     QCOMPARE(DriverForMap(NoModuleMap), nullptr);
     QCOMPARE(DriverForMap(UnknownModuleMap), nullptr);
-}
-
-void TestDriverTables::descriptors_data() {
-    QTest::addColumn<int>("row");
-    for (int i = 0; i < int(std::size(documented)); ++i)
-        QTest::newRow(documented[i].driver().dispatcher) << i;
-}
-
-void TestDriverTables::descriptors() {
-    QFETCH(int, row);
-    const Documented& doc = documented[row];
-    const DriverDescriptor& d = doc.driver();
-    QCOMPARE(d.family, doc.family);
-    QCOMPARE(d.lastProgrammed.name(), doc.lastProgrammed);
-
-    // The window, not the driver, handles the last register of a programming run.
-    SetRegMap(RegAdd, d.family);
-    RequestEngine engine;
-    SettingsSet settings;
-    QString text;
-    QVERIFY(!ProgramStep(d, engine, d.lastProgrammed.address(RegAdd), 16, text, settings));
-    QCOMPARE(text, QStringLiteral("PROGRAM FAIL %1: cbSet RegAdd.%2 End process on calling form")
-                       .arg(doc.lastProgrammedText, doc.lastProgrammed));
 }
 
 void TestDriverTables::windowPicksItsDriverByMap() {

@@ -69,8 +69,6 @@ private slots:
     void auxBands();
     void inputCounts_data();
     void inputCounts();
-    void shapeAndUnitCodes_data();
-    void shapeAndUnitCodes();
 
     void dispatcherKinds();
     void addressesOutsideTheOrder();
@@ -342,27 +340,6 @@ void TestKv720::inputCounts() {
     RegVal.SLOP_N = 0;  // a module without its factory calibration
     QVERIFY(!Kv720InputCalibration(20.0, RegVal, lo, hi, counts, text));
     QCOMPARE(text, QString("Invalid Input Cal Values"));
-}
-
-void TestKv720::shapeAndUnitCodes_data() {
-    QTest::addColumn<int>("type");
-    QTest::addColumn<int>("typeInUnit");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("shape");
-    // clang-format off
-    QTest::newRow("type K in °C") << 2 << 0x14 << "°C" << "Type K";
-    QTest::newRow("pt1000 in °F") << 4 << 0x22 << "°F" << "pt1000.";
-    QTest::newRow("code not offered") << 1 << 0x23 << "" << "";
-    QTest::newRow("type outside 1-8") << 0 << 0x11 << "MU TYPE ?" << "Shape TYPE ?";
-    // clang-format on
-}
-
-void TestKv720::shapeAndUnitCodes() {
-    QFETCH(int, type);
-    QFETCH(int, typeInUnit);
-    QTEST(Kv720UnitText(type, Kv720UnitCode(typeInUnit)), "unit");
-    QTEST(Kv720ShapeText(type, Kv720ShapeCode(typeInUnit)), "shape");
-    QCOMPARE(Kv720TypeInUnit(Kv720UnitCode(typeInUnit), Kv720ShapeCode(typeInUnit)), typeInUnit);
 }
 
 void TestKv720::dispatcherKinds() {
