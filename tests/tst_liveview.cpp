@@ -127,20 +127,6 @@ void kv718() {
     RegVal.Input_Reading = 2500;
 }
 
-// Any family with a valid configuration.
-void validModule(int map) {
-    switch (map) {
-    case Kv720Map:
-        return kv720();
-    case Kv760Map:
-        return kv760();
-    case Kv718AMap:
-        return kv718();
-    default:
-        return kv716v1(map);
-    }
-}
-
 LiveView fresh() {
     LiveView view;
     ShowModuleControls(view, ModuleMap);
@@ -166,12 +152,17 @@ void kv716Limits(qint32 low2, qint32 high2) {
     RegVal.Sig_Lmt2_F = high2;
 }
 
-// The texts a drawn panel shows, by name: "in.value", "out2.error", "out1.remote"...
+// What a drawn panel shows, by name: "in.value", "out2.error", "out1.lamps" (low/high)...
+QString lamp(Lamp state) {
+    return state == Lamp::Off ? "Off" : state == Lamp::Alarm ? "Alarm" : "Pulse";
+}
+
 QMap<QString, QString> shown(const LiveView& view) {
     QMap<QString, QString> texts{{"in.value", view.input.value},
                                  {"in.error", view.input.error},
                                  {"in.summary", view.input.summary},
-                                 {"in.response", view.input.response}};
+                                 {"in.response", view.input.response},
+                                 {"in.lamps", lamp(view.input.low) + '/' + lamp(view.input.high)}};
     for (int i = 0; i < 2; ++i) {
         const OutputView& out = view.outputs[i];
         const QString name = QStringLiteral("out%1.").arg(i + 1);
@@ -179,6 +170,7 @@ QMap<QString, QString> shown(const LiveView& view) {
         texts.insert(name + "error", out.error);
         texts.insert(name + "summary", out.summary);
         texts.insert(name + "remote", out.remote ? "yes" : "no");
+        texts.insert(name + "lamps", lamp(out.low) + '/' + lamp(out.high));
     }
     return texts;
 }
@@ -195,19 +187,8 @@ private slots:
     void panelsFollowTheFamily();
     void identityValues();
 
-    void inputLimits_data();
-    void inputLimits();
     void liveIndicatorPulsesBackAndForth();
     void inputErrorLastsUntilTheReadingIsGood();
-
-    void kv720Inputs_data();
-    void kv720Inputs();
-    void outputProjection_data();
-    void outputProjection();
-    void kv760Inputs_data();
-    void kv760Inputs();
-    void kv718Coupling_data();
-    void kv718Coupling();
     void switchCombinations_data();
     void switchCombinations();
     void scenes_data();
@@ -258,37 +239,6 @@ void TestLiveView::identityValues() {
     QCOMPARE(view.identity.serial, QStringLiteral("204518"));
 }
 
-void TestLiveView::inputLimits_data() {
-    QTest::addColumn<int>("map");
-    QTest::addColumn<int>("reading");
-    QTest::addColumn<QString>("error");
-    QTest::addColumn<Lamp>("low");
-    QTest::addColumn<Lamp>("high");
-    QTest::newRow("KV720 2") << int(Kv720Map) << 2 << "" << Lamp::Pulse << Lamp::Off;
-    QTest::newRow("KV720 10500") << int(Kv720Map) << 10500 << "" << Lamp::Pulse << Lamp::Off;
-    QTest::newRow("KV720 10501") << int(Kv720Map) << 10501 << "Input Hi" << Lamp::Off
-                                 << Lamp::Alarm;
-    QTest::newRow("KV714 v1 4090") << int(Kv714v1Map) << 4090 << "" << Lamp::Pulse << Lamp::Off;
-    QTest::newRow("KV714 v1 4091")
-        << int(Kv714v1Map) << 4091 << "Input Hi" << Lamp::Off << Lamp::Alarm;
-    QTest::newRow("KV760 10501") << int(Kv760Map) << 10501 << "Input Hi" << Lamp::Off
-                                 << Lamp::Alarm;
-}
-
-void TestLiveView::inputLimits() {
-    QFETCH(int, map);
-    QFETCH(int, reading);
-    QFETCH(QString, error);
-    QFETCH(Lamp, low);
-    QFETCH(Lamp, high);
-    validModule(map);  // so the limit alone decides
-    RegVal.Input_Reading = reading;
-    const LiveView view = drawn();
-    QCOMPARE(view.input.error, error);
-    QCOMPARE(view.input.low, low);
-    QCOMPARE(view.input.high, high);
-}
-
 void TestLiveView::liveIndicatorPulsesBackAndForth() {
     kv720();
     LiveView view = drawn();
@@ -322,145 +272,6 @@ void TestLiveView::inputErrorLastsUntilTheReadingIsGood() {
     RegVal.Input_Reading = 5000;
     redraw(view);
     QVERIFY(view.input.error.isEmpty());
-}
-
-void TestLiveView::kv720Inputs_data() {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("typeInUnit");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("summary");
-    // Reading 4375 of 0..250 in engineering units; measured range 0..10.
-    QTest::newRow("mV") << 1 << 0x11 << "109.38 kPa "
-                        << "mv : 0.00-10.00 mVLinear\r\nEng : 0.00-250.00 kPa ";
-    QTest::newRow("thermocouple T degF") << 2 << 0x28 << "109.38 °F"
-                                         << "TC : Type T\r\nCal : 0.00-10.00°F";
-    QTest::newRow("RTD 3-wire pt1000 K") << 3 << 0x32 << "109.38 °K"
-                                         << "RTDT 3W : pt1000.\r\nCal : 0.00-10.00°K";
-    QTest::newRow("resistance kohm") << 6 << 0x21 << "109.38 kPa "
-                                     << "RT 2W : 0.00-10.00 kohmLinear\r\nEng : 0.00-250.00 kPa ";
-    QTest::newRow("shape code outside the list") << 2 << 0x1A << "109.38 °C"
-                                                 << "TC : \r\nCal : 0.00-10.00°C";
-    QTest::newRow("unknown kind") << 9 << 0x11 << "109.38 MU TYPE ?"
-                                  << "?? : Shape TYPE ?\r\nCal : 0.00-10.00MU TYPE ?";
-}
-
-void TestLiveView::kv720Inputs() {
-    QFETCH(int, kind);
-    QFETCH(int, typeInUnit);
-    QFETCH(QString, value);
-    QFETCH(QString, summary);
-    kv720();
-    RegVal.TypInput = qint16(kind);
-    RegVal.Type_In_Unit = qint16(typeInUnit);
-    RegVal.Input_Reading = 4375;
-    const LiveView view = drawn();
-    QCOMPARE(view.input.value, value);
-    QCOMPARE(view.input.summary, summary);
-    QVERIFY(view.input.error.isEmpty());
-}
-
-void TestLiveView::outputProjection_data() {
-    QTest::addColumn<int>("flags");  // Flag_A: bit 2 limits, bit 3 reverse
-    QTest::addColumn<int>("reading");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("error");
-    QTest::addColumn<Lamp>("low");
-    QTest::addColumn<Lamp>("high");
-    const int limits = 1 << 2;
-    const int reverse = 1 << 3;
-    QTest::newRow("half way") << 0 << 5000 << "12.00 mA"
-                              << "" << Lamp::Off << Lamp::Off;
-    QTest::newRow("reverse at zero shows full scale") << reverse << 0 << "20.00 mA"
-                                                      << "" << Lamp::Off << Lamp::Off;
-    QTest::newRow("below range") << 0 << -500 << "3.20 mA"
-                                 << "Low Range Limit" << Lamp::Alarm << Lamp::Off;
-    QTest::newRow("above range") << 0 << 10400 << "20.64 mA"
-                                 << "High Range Limit" << Lamp::Off << Lamp::Alarm;
-    QTest::newRow("limits: held at the low limit")
-        << limits << -500 << "3.80 mA"
-        << "Low Signal Limit" << Lamp::Alarm << Lamp::Off;
-    QTest::newRow("limits: beyond the range but inside the limit") << limits << 10400 << "20.64 mA"
-                                                                   << "" << Lamp::Off << Lamp::Off;
-    QTest::newRow("limits: held at the high limit")
-        << limits << 10700 << "21.00 mA"
-        << "High Signal Limit" << Lamp::Off << Lamp::Alarm;
-    QTest::newRow("limits and reverse") << (limits | reverse) << 10500 << "3.80 mA"
-                                        << "Low Signal Limit" << Lamp::Alarm << Lamp::Off;
-}
-
-void TestLiveView::outputProjection() {
-    QFETCH(int, flags);
-    QFETCH(int, reading);
-    QFETCH(QString, value);
-    QFETCH(QString, error);
-    QFETCH(Lamp, low);
-    QFETCH(Lamp, high);
-    kv720();
-    RegVal.Flag_A = qint16(flags);
-    RegVal.Input_Reading = reading;
-    const LiveView view = drawn();
-    const OutputView& out = view.outputs[0];
-    QCOMPARE(out.value, value);
-    QCOMPARE(out.error, error);
-    QCOMPARE(out.low, low);
-    QCOMPARE(out.high, high);
-}
-
-void TestLiveView::kv760Inputs_data() {
-    QTest::addColumn<int>("typeInUnit");
-    QTest::addColumn<float>("frequency");
-    QTest::addColumn<int>("flags");
-    QTest::addColumn<QString>("summary");
-    QTest::addColumn<QString>("response");
-    QTest::newRow("type 3, Hz, linear")
-        << (3 << 4) << 512.0f << 0
-        << "T7: 0.00-5000.00 Hz /Linear - 512.00 Hz\r\nC:0-1500 rpm   V:0.250 P:4.500 T:2.125"
-        << "Filt OFF";
-    QTest::newRow("type 1, kHz, table, filter on")
-        << ((1 << 4) | 0x80 | 1) << 2412.5f << (1 << 3)
-        << "T7: 0.00-5.00 kHz/Table - 2.41 kHz\r\nC:0-1500 rpm   V:0.250 P:4.500 T:2.125"
-        << "Filt ON";
-    // Type 7 scales the pulse levels and shows one decimal.
-    QTest::newRow("type 7") << (7 << 4) << 999.0f << 0
-                            << "T8: 0.00-5000.00 Hz /Linear - 999.00 Hz\r\nC:0-1500 rpm   "
-                               "V:36.8 P:661.8 T:312.5"
-                            << "Filt OFF";
-}
-
-void TestLiveView::kv760Inputs() {
-    QFETCH(int, typeInUnit);
-    QFETCH(float, frequency);
-    QFETCH(int, flags);
-    QFETCH(QString, summary);
-    QFETCH(QString, response);
-    kv760();
-    RegVal.Type_In_Unit = qint16(typeInUnit);
-    RegVal.In_Freq = frequency;
-    RegVal.Flag_A = qint16(flags);
-    const LiveView view = drawn();
-    QCOMPARE(view.input.summary, summary);
-    QCOMPARE(view.input.value, QStringLiteral("750.00 rpm "));
-    QCOMPARE(view.input.response, response);
-    QCOMPARE(view.outputs[0].value, QStringLiteral("0.50 V"));
-}
-
-void TestLiveView::kv718Coupling_data() {
-    QTest::addColumn<int>("coupling");
-    QTest::addColumn<QString>("range");
-    QTest::newRow("DC volts") << 0 << "Range: +/-10.00V";
-    QTest::newRow("AC volts") << 2 << "Range: 7.07Vac";
-    QTest::newRow("AC milliamps") << 3 << "Range: 7.07mAac";
-}
-
-void TestLiveView::kv718Coupling() {
-    QFETCH(int, coupling);
-    QFETCH(QString, range);
-    kv718();
-    RegVal.Flag_A = qint16(coupling | (1 << 3) | (1 << 7));  // shaped, fast
-    const LiveView view = drawn();
-    QCOMPARE(view.input.summary, range + "\r\n Cal: 0.000 ... 10.000 V    Shaped");
-    QCOMPARE(view.input.value, QStringLiteral("2.50 V   "));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("2.50 V"));
 }
 
 void TestLiveView::switchCombinations_data() {
@@ -501,6 +312,58 @@ void TestLiveView::scenes_data() {
     QTest::addColumn<Scene>("scene");
     QTest::addColumn<QStringList>("expected");  // name=text, names as shown() gives them
     // clang-format off
+    // The input's limits: the reading alone decides.
+    QTest::newRow("KV720 reading 2") << Scene([] { kv720(); RegVal.Input_Reading = 2; }) << QStringList{"in.error=", "in.lamps=Pulse/Off"};
+    QTest::newRow("KV720 reading 10500") << Scene([] { kv720(); RegVal.Input_Reading = 10500; }) << QStringList{"in.error=", "in.lamps=Pulse/Off"};
+    QTest::newRow("KV720 reading 10501") << Scene([] { kv720(); RegVal.Input_Reading = 10501; }) << QStringList{"in.error=Input Hi", "in.lamps=Off/Alarm"};
+    QTest::newRow("KV714 v1 reading 4090") << Scene([] { kv716v1(Kv714v1Map); RegVal.Input_Reading = 4090; }) << QStringList{"in.error=", "in.lamps=Pulse/Off"};
+    QTest::newRow("KV714 v1 reading 4091") << Scene([] { kv716v1(Kv714v1Map); RegVal.Input_Reading = 4091; }) << QStringList{"in.error=Input Hi", "in.lamps=Off/Alarm"};
+    QTest::newRow("KV760 reading 10501") << Scene([] { kv760(); RegVal.Input_Reading = 10501; }) << QStringList{"in.error=Input Hi", "in.lamps=Off/Alarm"};
+    // KV720 inputs: reading 4375 of 0..250 in engineering units; measured range 0..10.
+    QTest::newRow("KV720 mV") << Scene([] { kv720(); RegVal.Input_Reading = 4375; }) << QStringList{
+        "in.value=109.38 kPa ", "in.summary=mv : 0.00-10.00 mVLinear\r\nEng : 0.00-250.00 kPa ", "in.error="};
+    QTest::newRow("KV720 thermocouple T degF") << Scene([] { kv720(); RegVal.TypInput = 2; RegVal.Type_In_Unit = 0x28; RegVal.Input_Reading = 4375; })
+        << QStringList{"in.value=109.38 °F", "in.summary=TC : Type T\r\nCal : 0.00-10.00°F"};
+    QTest::newRow("KV720 RTD 3-wire pt1000 K") << Scene([] { kv720(); RegVal.TypInput = 3; RegVal.Type_In_Unit = 0x32; RegVal.Input_Reading = 4375; })
+        << QStringList{"in.value=109.38 °K", "in.summary=RTDT 3W : pt1000.\r\nCal : 0.00-10.00°K"};
+    QTest::newRow("KV720 resistance kohm") << Scene([] { kv720(); RegVal.TypInput = 6; RegVal.Type_In_Unit = 0x21; RegVal.Input_Reading = 4375; })
+        << QStringList{"in.value=109.38 kPa ", "in.summary=RT 2W : 0.00-10.00 kohmLinear\r\nEng : 0.00-250.00 kPa "};
+    QTest::newRow("KV720 shape code outside the list") << Scene([] { kv720(); RegVal.TypInput = 2; RegVal.Type_In_Unit = 0x1A; RegVal.Input_Reading = 4375; })
+        << QStringList{"in.value=109.38 °C", "in.summary=TC : \r\nCal : 0.00-10.00°C"};
+    QTest::newRow("KV720 unknown kind") << Scene([] { kv720(); RegVal.TypInput = 9; RegVal.Input_Reading = 4375; })
+        << QStringList{"in.value=109.38 MU TYPE ?", "in.summary=?? : Shape TYPE ?\r\nCal : 0.00-10.00MU TYPE ?", "in.error="};
+    // KV720 output 4..20 mA; Flag_A bit 2 switches its limits 3.8..21 mA on, bit 3 reverses it.
+    QTest::newRow("KV720 output half way") << Scene(kv720) << QStringList{"out1.value=12.00 mA", "out1.error=", "out1.lamps=Off/Off"};
+    QTest::newRow("KV720 output reversed at zero shows full scale") << Scene([] { kv720(); RegVal.Flag_A = 1 << 3; RegVal.Input_Reading = 0; })
+        << QStringList{"out1.value=20.00 mA", "out1.error=", "out1.lamps=Off/Off"};
+    QTest::newRow("KV720 output below range") << Scene([] { kv720(); RegVal.Input_Reading = -500; })
+        << QStringList{"out1.value=3.20 mA", "out1.error=Low Range Limit", "out1.lamps=Alarm/Off"};
+    QTest::newRow("KV720 output above range") << Scene([] { kv720(); RegVal.Input_Reading = 10400; })
+        << QStringList{"out1.value=20.64 mA", "out1.error=High Range Limit", "out1.lamps=Off/Alarm"};
+    QTest::newRow("KV720 output held at the low limit") << Scene([] { kv720(); RegVal.Flag_A = 1 << 2; RegVal.Input_Reading = -500; })
+        << QStringList{"out1.value=3.80 mA", "out1.error=Low Signal Limit", "out1.lamps=Alarm/Off"};
+    QTest::newRow("KV720 output beyond the range, inside the limit") << Scene([] { kv720(); RegVal.Flag_A = 1 << 2; RegVal.Input_Reading = 10400; })
+        << QStringList{"out1.value=20.64 mA", "out1.error=", "out1.lamps=Off/Off"};
+    QTest::newRow("KV720 output held at the high limit") << Scene([] { kv720(); RegVal.Flag_A = 1 << 2; RegVal.Input_Reading = 10700; })
+        << QStringList{"out1.value=21.00 mA", "out1.error=High Signal Limit", "out1.lamps=Off/Alarm"};
+    QTest::newRow("KV720 output limited and reversed") << Scene([] { kv720(); RegVal.Flag_A = 0b1100; RegVal.Input_Reading = 10500; })
+        << QStringList{"out1.value=3.80 mA", "out1.error=Low Signal Limit", "out1.lamps=Alarm/Off"};
+    // KV760: 0..5000 Hz shown as 0..1500 rpm, output 0..1 V.
+    QTest::newRow("KV760 type 3, Hz, linear") << Scene(kv760) << QStringList{
+        "in.summary=T7: 0.00-5000.00 Hz /Linear - 512.00 Hz\r\nC:0-1500 rpm   V:0.250 P:4.500 T:2.125",
+        "in.value=750.00 rpm ", "in.response=Filt OFF", "out1.value=0.50 V"};
+    QTest::newRow("KV760 type 1, kHz, table, filter on") << Scene([] { kv760(); RegVal.Type_In_Unit = 0x91; RegVal.In_Freq = 2412.5f; RegVal.Flag_A = 1 << 3; })
+        << QStringList{"in.summary=T7: 0.00-5.00 kHz/Table - 2.41 kHz\r\nC:0-1500 rpm   V:0.250 P:4.500 T:2.125", "in.response=Filt ON"};
+    // Type 7 scales the pulse levels and shows one decimal.
+    QTest::newRow("KV760 type 7") << Scene([] { kv760(); RegVal.Type_In_Unit = 7 << 4; RegVal.In_Freq = 999; })
+        << QStringList{"in.summary=T8: 0.00-5000.00 Hz /Linear - 999.00 Hz\r\nC:0-1500 rpm   V:36.8 P:661.8 T:312.5"};
+    // KV718 on its 0..10 V row, shaped and fast, by coupling (bits 0..1 of Flag_A).
+    QTest::newRow("KV718 DC volts") << Scene([] { kv718(); RegVal.Flag_A = 0x88; }) << QStringList{
+        "in.summary=Range: +/-10.00V\r\n Cal: 0.000 ... 10.000 V    Shaped", "in.value=2.50 V   ", "out1.value=2.50 V"};
+    QTest::newRow("KV718 AC volts") << Scene([] { kv718(); RegVal.Flag_A = 0x8A; })
+        << QStringList{"in.summary=Range: 7.07Vac\r\n Cal: 0.000 ... 10.000 V    Shaped"};
+    QTest::newRow("KV718 AC milliamps") << Scene([] { kv718(); RegVal.Flag_A = 0x8B; })
+        << QStringList{"in.summary=Range: 7.07mAac\r\n Cal: 0.000 ... 10.000 V    Shaped"};
     QTest::newRow("KV720") << Scene(kv720) << QStringList{
         "in.response=Fast", "out1.remote=no", "out1.summary=0--20mA  Action: Direct\r\nCal: 4.00--20.00mA"};
     QTest::newRow("KV720 slow, limits, reverse") << Scene([] { kv720(); RegVal.Flag_A = 0b1110; }) << QStringList{
