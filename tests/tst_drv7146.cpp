@@ -118,21 +118,6 @@ const ModelCase modelCases[] = {
      "KV716-22 Settings Read.."},
 };
 
-// The fields a reading run gives back. A model that lacks a field leaves it as a
-// new record has it, as the records above do.
-bool sameRecord(const SettingsSet& back, const SettingsSet& s) {
-    return drvbench::sameFields(
-               back, s, {DRV_FIELD(BussIdenti), DRV_FIELD(FileName),   DRV_FIELD(Inp1RngTyp),
-                         DRV_FIELD(Inp1RngSet), DRV_FIELD(Inp1mU_Zro), DRV_FIELD(Inp1mU_Ful),
-                         DRV_FIELD(Inp1EngZro), DRV_FIELD(Inp1EngFul), DRV_FIELD(Inp1EngUnt),
-                         DRV_FIELD(Inp1Shape),  DRV_FIELD(Inp1Respon), DRV_FIELD(UserLmtEna),
-                         DRV_FIELD(DirecrReve), DRV_FIELD(RemoteCont), DRV_FIELD(Out1RngTyp),
-                         DRV_FIELD(Out1EngZro), DRV_FIELD(Out1EngFul), DRV_FIELD(Out1SigLmZ),
-                         DRV_FIELD(Out1SigLmF), DRV_FIELD(Out2RngTyp), DRV_FIELD(Out2EngZro),
-                         DRV_FIELD(Out2EngFul), DRV_FIELD(Out2SigLmZ), DRV_FIELD(Out2SigLmF)}) &&
-           back.Table1 == s.Table1;
-}
-
 }  // namespace
 
 class TestDrv7146 : public QObject {
@@ -219,7 +204,7 @@ void TestDrv7146::programThenReadGivesTheRecord() {
 
     const SettingsSet& back = bench.run.settings();
     QCOMPARE(back.ModTypeSet, m.typeCode);
-    QVERIFY(sameRecord(back, s));
+    QVERIFY(drvbench::sameRecord(back, s));  // a field a model lacks stays empty
 }
 
 void TestDrv7146::readWithoutRangesWarns_data() {

@@ -297,15 +297,7 @@ void TestDrv718::programThenReadGivesTheRecord() {
 
     const SettingsSet& back = bench.run.settings();
     QCOMPARE(back.ModTypeSet, Kv718Type);
-    QVERIFY(drvbench::sameFields(
-        back, s, {DRV_FIELD(BussIdenti), DRV_FIELD(FileName),    DRV_FIELD(Inp1MeUnit),
-                  DRV_FIELD(Inp1RngSet), DRV_FIELD(Inp1mU_Zro),  DRV_FIELD(Inp1mU_Ful),
-                  DRV_FIELD(Inp1EngZro), DRV_FIELD(Inp1EngFul),  DRV_FIELD(Inp1EngUnt),
-                  DRV_FIELD(Inp1Shape),  DRV_FIELD(Inp1Samples), DRV_FIELD(Inp1Respon),
-                  DRV_FIELD(UserLmtEna), DRV_FIELD(DirecrReve),  DRV_FIELD(RemoteCont),
-                  DRV_FIELD(Out1RngTyp), DRV_FIELD(Out1EngZro),  DRV_FIELD(Out1EngFul),
-                  DRV_FIELD(Out1SigLmZ), DRV_FIELD(Out1SigLmF)}));
-    QVERIFY(back.Table1 == s.Table1);
+    QVERIFY(drvbench::sameRecord(back, s));
 }
 
 void TestDrv718::readWithoutAnOutputRangeWarns() {

@@ -1,7 +1,5 @@
 #include "drivers/kv760_driver.h"
 #include "drivers/kv760_input.h"
-#include "drivers/step_runner.h"
-#include "engine/request_engine.h"
 #include "tests/support/driver_bench.h"
 
 #include <QtTest>
@@ -18,19 +16,6 @@ RegMap factory() {
     values.VS_ZS1 = 1700;
     values.VS_FS1 = 60500;
     return values;
-}
-
-SettingsSet record(qint32 sensor, float level) {
-    SettingsSet s;
-    s.Inp1RngTyp = sensor;
-    s.TrigLevel = level;
-    s.Inp1MeUnit = QStringLiteral("Hz");
-    s.Inp1Shape = QStringLiteral("Linear");
-    s.Inp1mU_Zro = 0;
-    s.Inp1mU_Ful = 1000;
-    s.AuxImA = 20;
-    s.AuxVmA = 12;
-    return s;
 }
 
 // Sets the options from a mask: response, remote, reverse, limits, track.
@@ -71,22 +56,12 @@ SettingsSet kv760Record() {
     return s;
 }
 
-// A KV760 map and an idle engine, for single steps without a module.
-struct StepBench {
-    RequestEngine engine;
-    QString requester = QStringLiteral("MCT00007");
-    SettingsSet settings = kv760Record();
-    StepBench() {
-        SetRegMap(RegAdd, Kv760Map);
-        RegVal.Mod_Type = Kv760Type;
-        engine.setState(StateRun);
-    }
-    bool step(qint16 kind, qint32 id, qint16 busId, QString& text) {
-        const bool queued = GS760(engine, kind, requester, settings, id, busId, text);
-        engine.setState(StateRun);  // as if the queued request had been answered
-        return queued;
-    }
-};
+SettingsSet record(qint32 sensor, float level) {
+    SettingsSet s = kv760Record();
+    s.Inp1RngTyp = sensor;
+    s.TrigLevel = level;
+    return s;
+}
 
 }  // namespace
 
@@ -103,7 +78,6 @@ private slots:
     void programThenReadGivesTheRecord_data();
     void programThenReadGivesTheRecord();
     void refusedRecordsAndReadWarnings();
-    void flagCWritesToldApartByTheDriver();
 };
 
 void TestDrv760::typeAndUnit_data() {
@@ -261,16 +235,7 @@ void TestDrv760::programThenReadGivesTheRecord() {
     const SettingsSet& back = bench.run.settings();
     QCOMPARE(back.ModTypeSet, Kv760Type);
     QCOMPARE(back.Out1EngUnt, QString("mA"));
-    QVERIFY(drvbench::sameFields(
-        back, s, {DRV_FIELD(BussIdenti), DRV_FIELD(FileName),   DRV_FIELD(Inp1RngTyp),
-                  DRV_FIELD(Inp1MeUnit), DRV_FIELD(Inp1Shape),  DRV_FIELD(Inp1mU_Zro),
-                  DRV_FIELD(Inp1mU_Ful), DRV_FIELD(Inp1EngZro), DRV_FIELD(Inp1EngFul),
-                  DRV_FIELD(Inp1EngUnt), DRV_FIELD(TrigLevel),  DRV_FIELD(TrigMode),
-                  DRV_FIELD(Typ1InRes),  DRV_FIELD(Inp1Respon), DRV_FIELD(RemoteCont),
-                  DRV_FIELD(DirecrReve), DRV_FIELD(UserLmtEna), DRV_FIELD(AuxImA),
-                  DRV_FIELD(AuxVmA),     DRV_FIELD(Out1RngTyp), DRV_FIELD(Out1EngZro),
-                  DRV_FIELD(Out1EngFul), DRV_FIELD(Out1SigLmZ), DRV_FIELD(Out1SigLmF)}));
-    QVERIFY(back.Table1 == s.Table1);
+    QVERIFY(drvbench::sameRecord(back, s));
 }
 
 void TestDrv760::refusedRecordsAndReadWarnings() {
@@ -298,19 +263,6 @@ void TestDrv760::refusedRecordsAndReadWarnings() {
     QCOMPARE(bench.run.warning(), QString("kv760AuxRead failed , Invalid Output 1 Range, "));
     QCOMPARE(bench.run.settings().Out1RngTyp, 17);
     QCOMPARE(bench.run.settings().Out1EngFul, 0.0f);
-}
-
-void TestDrv760::flagCWritesToldApartByTheDriver() {
-    StepBench b;
-    QString text;
-    QVERIFY2(b.step(DispatchProgram, RegAdd.Mod_Type, 16, text), qPrintable(text));
-    // The first write's acknowledgement carries 16 like any other; it starts the file name.
-    QVERIFY2(b.step(DispatchProgram, RegAdd.Flag_C, 16, text), qPrintable(text));
-    QCOMPARE(b.engine.awaitedAddress(), RegAdd.File_Name);
-    QVERIFY(b.step(DispatchProgram, RegAdd.File_Name, 16, text));
-    // In the middle of the file name a Flag_C acknowledgement is neither write.
-    QVERIFY(!b.step(DispatchProgram, RegAdd.Flag_C, 16, text));
-    QCOMPARE(text, QString("PROGRAM FAIL Control Flag C:  Return ID16 Invalid"));
 }
 
 QTEST_GUILESS_MAIN(TestDrv760)

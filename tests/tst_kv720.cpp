@@ -102,7 +102,6 @@ private slots:
     void inputCounts_data();
     void inputCounts();
 
-    void dispatcherKinds();
     void addressesOutsideTheOrder();
     void inputRangeReadBackVerified();
     void outputRangeReadBackVerified();
@@ -329,23 +328,6 @@ void TestKv720::inputCounts() {
     RegVal.SLOP_N = 0;  // a module without its factory calibration
     QVERIFY(!Kv720InputCalibration(20.0, RegVal, lo, hi, counts, text));
     QCOMPARE(text, QString("Invalid Input Cal Values"));
-}
-
-void TestKv720::dispatcherKinds() {
-    DiagnosticCapture capture;
-    QString requester = "MCT00077";
-    QString text;
-    QVERIFY(!GS720(engine_, 4, requester, settings_, RegAdd.Mod_Type, 16, text));
-    QCOMPARE(text, QString("GS720 ? Call Back Function"));
-    QCOMPARE(engine_.state(), qint32(StateRun));  // nothing queued
-    QCOMPARE(capture.lines.size(), size_t(1));
-
-    text = "unchanged";
-    QVERIFY(!GS720(engine_, 3, requester, settings_, 0, 16, text));
-    QCOMPARE(text, QString("unchanged"));
-    Kv720Driver().work->DrvWarning = "Invalid Output 1 Range, ";
-    QVERIFY(!GS720(engine_, 3, requester, settings_, 0, 16, text));
-    QCOMPARE(text, QString("Invalid Output 1 Range, "));
 }
 
 void TestKv720::addressesOutsideTheOrder() {

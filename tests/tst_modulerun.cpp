@@ -167,17 +167,7 @@ void TestModuleRun::programThenReadBack() {
     QCOMPARE(got.ModTypeSet, 4);
     QCOMPARE(got.SerialNumb, 123456);
     QCOMPARE(got.MinorTrim, 0);
-    QVERIFY(drvbench::sameFields(
-        got, sent, {DRV_FIELD(FileName),    DRV_FIELD(BussIdenti), DRV_FIELD(Inp1RngTyp),
-                    DRV_FIELD(Inp1RngSet),  DRV_FIELD(Typ1InUnit), DRV_FIELD(Inp1MeUnit),
-                    DRV_FIELD(Inp1Shape),   DRV_FIELD(Inp1mU_Zro), DRV_FIELD(Inp1mU_Ful),
-                    DRV_FIELD(Inp1EngZro),  DRV_FIELD(Inp1EngFul), DRV_FIELD(Inp1EngUnt),
-                    DRV_FIELD(Typ1Differ),  DRV_FIELD(Typ1InRes),  DRV_FIELD(RemoteCont),
-                    DRV_FIELD(Inp1Respon),  DRV_FIELD(UserLmtEna), DRV_FIELD(DirecrReve),
-                    DRV_FIELD(Inp1BurnOut), DRV_FIELD(AuxIsI),     DRV_FIELD(AuxVmA),
-                    DRV_FIELD(Out1RngTyp),  DRV_FIELD(Out1EngZro), DRV_FIELD(Out1EngFul),
-                    DRV_FIELD(Out1SigLmZ),  DRV_FIELD(Out1SigLmF)}));
-    QVERIFY(got.Table1 == sent.Table1);
+    QVERIFY(drvbench::sameRecord(got, sent));
 }
 
 void TestModuleRun::wrongModel() {
