@@ -1,6 +1,7 @@
 #include "drivers/kv718_driver.h"
 #include "drivers/kv718_input.h"
 #include "model/codec.h"
+#include "model/module_ranges.h"
 #include "tests/support/diagnostic_capture.h"
 #include "tests/support/driver_bench.h"
 
@@ -10,25 +11,15 @@ using namespace kv;
 
 namespace {
 
-RangeDescriptor row(float minimum, float maximum, qint32 countMin, qint32 countMax,
-                    const QString& unit) {
-    RangeDescriptor d;
-    d.minimum = minimum;
-    d.maximum = maximum;
-    d.countMin = countMin;
-    d.countMax = countMax;
-    d.unit = unit;
-    return d;
-}
-
 // Input 1 of a KV718-xA as its identification leaves it: the bipolar converter
-// puts every range minimum at mid-scale.
+// puts every range minimum at mid-scale. Other rows stay uncalibrated.
 RangeTable inputTable() {
     RangeTable table;
-    table[3] = row(0, 20, 32768, 60000, QStringLiteral("mA"));
-    table[10] = row(0, 10, 32768, 60000, QStringLiteral("V"));
-    table[11] = row(2, 10, 32768, 60000, QStringLiteral("V"));
-    table[15] = row(0, 200, 32768, 60000, QStringLiteral("V"));
+    GetRangeTable(Kv718AMap, Input1, table);
+    for (int row : {3, 10, 15}) {
+        table[row].countMin = 32768;
+        table[row].countMax = 60000;
+    }
     return table;
 }
 
