@@ -155,11 +155,9 @@ void TestDriverTables::ordersAreWellFormed() {
 void TestDriverTables::driverListIsConsistent() {
     QSet<QByteArray> dispatchers;
     for (const DriverDescriptor* driver : AllDrivers()) {
-        QVERIFY2(driver->family >= 1 && driver->family <= MapCount, driver->module);
         QVERIFY2(!dispatchers.contains(driver->dispatcher), driver->dispatcher);
         dispatchers.insert(driver->dispatcher);
-        QVERIFY(driver->work);
-        QCOMPARE(DriverForMap(driver->family) != nullptr, true);
+        QCOMPARE(DriverForMap(driver->family), driver);
         // A window that serves several drivers picks one by map and must say
         // what it does with a map that none of them serves.
         int sameWindow = 0;

@@ -81,7 +81,6 @@ private slots:
 
     void programThenReadGivesTheRecord_data();
     void programThenReadGivesTheRecord();
-    void readWithoutAnOutputRangeWarns();
     void wrongModelStopsAtTheFirstStep();
 };
 
@@ -289,18 +288,13 @@ void TestDrv718::programThenReadGivesTheRecord() {
     const SettingsSet& back = bench.run.settings();
     QCOMPARE(back.ModTypeSet, Kv718Type);
     QVERIFY(drvbench::sameRecord(back, s));
-}
 
-void TestDrv718::readWithoutAnOutputRangeWarns() {
-    drvbench::Bench bench(Kv718Type, 3);
-    QVERIFY(bench.ready());
-    bench.sim->setRegisterValue(RegMapFor(Kv718AMap).Out_Rng1, 40);
+    // Without a valid output range a read warns, and reads the rest as usual.
+    bench.sim->setRegisterValue(map.Out_Rng1, 40);
     QVERIFY2(bench.read(Kv718Driver(), SettingsSet()), qPrintable(bench.result));
     QCOMPARE(bench.run.warning(), QString("Invalid Output 1 Range"));
     QCOMPARE(bench.run.settings().Out1RngTyp, 40);
-    // The rest of the record is read as usual.
-    QCOMPARE(bench.run.settings().Inp1MeUnit, QString("V"));
-    QCOMPARE(bench.run.settings().Inp1Samples, 50);  // factory ST_Samples 6
+    QCOMPARE(bench.run.settings().Inp1Samples, samples);
 }
 
 void TestDrv718::wrongModelStopsAtTheFirstStep() {

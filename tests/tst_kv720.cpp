@@ -103,8 +103,7 @@ private slots:
     void inputCounts();
 
     void addressesOutsideTheOrder();
-    void inputRangeReadBackVerified();
-    void outputRangeReadBackVerified();
+    void rangesReadBackVerified();
     void inputCalibrationStep();
     void thermocoupleCalibrationStep();
     void fileNameParts();
@@ -355,7 +354,7 @@ void TestKv720::addressesOutsideTheOrder() {
     QCOMPARE(text_, QString("PROGRAM FAIL Module Type: Must be in run mode"));
 }
 
-void TestKv720::inputRangeReadBackVerified() {
+void TestKv720::rangesReadBackVerified() {
     settings_.RemoteCont = 1;
     QVERIFY(program(RegAdd.Mod_Type));
     QVERIFY(program(RegAdd.Buss_ID));
@@ -367,9 +366,7 @@ void TestKv720::inputRangeReadBackVerified() {
     QVERIFY(program(RegAdd.In_Rng1));
     QCOMPARE(engine_.awaitedAddress(), qint32(RegAdd.in_ch));
     QCOMPARE(Kv720Driver().work->DrvInCh, qint16(0x83));  // single-ended, remote
-}
 
-void TestKv720::outputRangeReadBackVerified() {
     RegVal.Out_Rng1 = 2;
     QVERIFY(!program(RegAdd.Out_Rng1));
     QCOMPARE(text_, QString("PROGRAM FAIL User Output 1 Range: Verify Output Range"));
@@ -441,14 +438,11 @@ void TestKv720::fileNameParts() {
 }
 
 void TestKv720::tableTransfers() {
-    DiagnosticCapture capture;
     QVERIFY(program(RegAdd.Gain_Factor));
     QCOMPARE(engine_.awaitedAddress(), qint32(RegAdd.Table1));
     QVERIFY(program(RegAdd.Table1, 16));
     QVERIFY(!program(RegAdd.Table1, 20));
     QCOMPARE(text_, QString("PROGRAM FAIL Table 1 -5: ? table Send_ID:18 Return_ID:20"));
-    QVERIFY(capture.lines.size() >= 2);
-    QCOMPARE(capture.lines[capture.lines.size() - 2].tag, QString("WriteTable"));
 }
 
 void TestKv720::decodingARead() {

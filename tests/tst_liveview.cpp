@@ -77,18 +77,6 @@ void kv716v1(int map = Kv716v1Map) {
     ModuleMap = map;
 }
 
-// The same module as a second-version KV714 shown as 0..600 mbar, shaped, fast.
-void kv714v2() {
-    kv714v1();
-    SetRegMap(RegAdd, Kv714v2Map);
-    ModuleMap = Kv714v2Map;
-    RegVal.Eng_In_Z = 0;
-    RegVal.Eng_In_F = 600;
-    engUnit("mbar");
-    RegVal.Input_Reading = 2500;
-    RegVal.Flag_A = qint16((1 << 3) | (1 << 7));  // shaped (bit 3 on this model), fast
-}
-
 // A KV760 on a frequency input shown as 0..1500 rpm, output 0..1 V.
 void kv760() {
     IdentifyLiveModule(Kv760Map);
@@ -398,7 +386,9 @@ void TestLiveView::scenes_data() {
     // Switch ranges are never reversed or limited.
     QTest::newRow("KV714 switch rows") << Scene([] { kv714v1(); RegVal.Sw_In1 = 4; RegVal.Sw_Out1 = 9; RegVal.Sig_Lmt_On = 1; RegVal.IO_Dir = 3; })
         << QStringList{"in.summary=\r\n4 = 4--20mA", "in.value=12.00 mA", "out1.summary=\r\n9 = 0--10V", "out1.value=5.00 V"};
-    QTest::newRow("KV714 v2 engineering range") << Scene(kv714v2) << QStringList{
+    // The same module as a second-version KV714 shown as 0..600 mbar, shaped (bit 3 on this model) and fast.
+    QTest::newRow("KV714 v2 engineering range") << Scene([] { kv714v1(); SetRegMap(RegAdd, Kv714v2Map); ModuleMap = Kv714v2Map;
+        RegVal.Eng_In_Z = 0; RegVal.Eng_In_F = 600; engUnit("mbar"); RegVal.Input_Reading = 2500; RegVal.Flag_A = 0x88; }) << QStringList{
         "in.value=150.00 mbar", "in.summary=F=Range: 4--20mA\r\n Cal: 0.000--600.000 mbarShaped", "in.response=Fast", "out1.value=8.00 mA"};
     QTest::newRow("KV716 output 2 reversed") << Scene([] { kv716v1(); RegVal.IO_Dir = 1; }) << QStringList{
         "out1.value=12.00 mA", "out2.value=5.00 V", "out2.summary=F=Range: 0--10V  Action: Reverse\r\n Cal: 0.00--10.00V"};

@@ -75,8 +75,7 @@ private slots:
     void programThenReadBack();
 
     void wrongModel();
-    void inputOutOfRange();
-    void secondRunRefused();
+    void secondRunRefusedThenInputOutOfRange();
     void droppedReplyIsRetried();
     void deadModuleEndsTheRun_data();
     void deadModuleEndsTheRun();
@@ -92,13 +91,12 @@ void TestModuleRun::programmedRegisters() {
     QCOMPARE(bench.result, QString("Programmed"));
     QVERIFY(!bench.connection.engine().reserved());
     // Progress runs from step 0 to the last step, never backwards.
-    int last = -1;
-    for (const QList<QVariant>& step : progress) {
-        QVERIFY(step.at(1).toInt() >= last);
-        last = step.at(1).toInt();
-    }
-    QCOMPARE(progress.first().at(1).toInt(), 0);
-    QCOMPARE(progress.last().at(1).toInt(), progress.last().at(2).toInt());
+    QList<int> steps;
+    for (const QList<QVariant>& step : progress)
+        steps << step.at(1).toInt();
+    QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+    QCOMPARE(steps.first(), 0);
+    QCOMPARE(steps.last(), progress.last().at(2).toInt());
 
     const sim::Simulator& sim = *bench.sim;
     auto single = [&](const char* name) {
@@ -183,21 +181,7 @@ void TestModuleRun::wrongModel() {
     QVERIFY(!bench.connection.engine().reserved());
 }
 
-void TestModuleRun::inputOutOfRange() {
-    Kv720Bench bench;
-    QVERIFY(bench.identified);
-    SettingsSet settings = milliVolts();
-    settings.Inp1mU_Zro = 300;
-    settings.Inp1mU_Ful = 350;
-    QVERIFY(!bench.program(Kv720Driver(), settings));
-    QCOMPARE(bench.result, QString("PROGRAM FAIL BUSS ID: Maximum input 624mV and maximum offset "
-                                   "is 50% of range.9"));
-    // The run stops with the bus ID written: the range register keeps the factory range.
-    QCOMPARE(bench.sent.back(), (Frame{'R', 16, addressOf("Buss_ID")}));
-    QCOMPARE(bench.sim->registerValue(addressOf("In_Rng1")), 4);
-}
-
-void TestModuleRun::secondRunRefused() {
+void TestModuleRun::secondRunRefusedThenInputOutOfRange() {
     Kv720Bench bench;
     QVERIFY(bench.identified);
     ModuleRun other(bench.connection, "MCT00002");
@@ -210,6 +194,16 @@ void TestModuleRun::secondRunRefused() {
     QCOMPARE(error, QString("Please try again !!"));
     QVERIFY(bench.finish(from));
     QCOMPARE(bench.result, QString("Programmed"));
+
+    SettingsSet settings = milliVolts();
+    settings.Inp1mU_Zro = 300;
+    settings.Inp1mU_Ful = 350;
+    QVERIFY(!bench.program(Kv720Driver(), settings));
+    QCOMPARE(bench.result, QString("PROGRAM FAIL BUSS ID: Maximum input 624mV and maximum offset "
+                                   "is 50% of range.9"));
+    // The run stops with the bus ID written: the range register keeps its 0-20 mV range.
+    QCOMPARE(bench.sent.back(), (Frame{'R', 16, addressOf("Buss_ID")}));
+    QCOMPARE(bench.sim->registerValue(addressOf("In_Rng1")), 4);
 }
 
 void TestModuleRun::droppedReplyIsRetried() {

@@ -8,22 +8,7 @@
 using namespace kv;
 using namespace kv::test;
 
-namespace {
-
 using Setup = void (*)();
-
-// A KV760 whose 0..1 V row is calibrated by the user to 0.1..0.9 V.
-void kv760WithOutput() {
-    IdentifyLiveModule(Kv760Map);
-    CalibrateRow(Output1, 4, 300, 3300);
-    RegVal.COUT_Z = 1;  // not a register of this family: must not be used
-    RegVal.COUT_F = 2;
-    RegVal.Out_Rng1 = 4;
-    RegVal.Usr_Out1_Z = 600;
-    RegVal.Usr_Out1_F = 3000;
-}
-
-}  // namespace
 
 Q_DECLARE_METATYPE(Setup)
 
@@ -54,7 +39,10 @@ void TestRemoteOutput::typedValue_data() {
         << 0 << "12" << -1 << "Remote Invalid Output Range !!" << " = ?? F";
     QTest::newRow("KV720 without user calibration") << Setup([] { Kv720WithOutput(); RegVal.Usr_Out1_Z = 0; })
         << 0 << "12" << -1 << "Remote Out 1 Invalid User Cal" << "3";
-    QTest::newRow("KV760 0.3 V") << Setup(kv760WithOutput) << 0 << "0.3" << 2500 << "" << "";
+    // The KV760's 0..1 V row calibrated by the user to 0.1..0.9 V; COUT_Z/F are not its registers.
+    QTest::newRow("KV760 0.3 V") << Setup([] { IdentifyLiveModule(Kv760Map); CalibrateRow(Output1, 4, 300, 3300);
+        RegVal.COUT_Z = 1; RegVal.COUT_F = 2; RegVal.Out_Rng1 = 4; RegVal.Usr_Out1_Z = 600; RegVal.Usr_Out1_F = 3000; })
+        << 0 << "0.3" << 2500 << "" << "";
     // The first-version KV716 takes output counts of the range row.
     QTest::newRow("CH0 at range low") << kv716 << 0 << "4" << 820 << "" << "";
     QTest::newRow("CH0 at range high") << kv716 << 0 << "20" << 4100 << "" << "";
