@@ -76,8 +76,6 @@ private slots:
     void flagWord();
     void inputCalibration_data();
     void inputCalibration();
-    void inputCalibrationFailures_data();
-    void inputCalibrationFailures();
 
     void programThenReadGivesTheRecord_data();
     void programThenReadGivesTheRecord();
@@ -187,19 +185,23 @@ void TestDrv718::inputCalibration_data() {
     QTest::addColumn<int>("miz");
     QTest::addColumn<int>("ms");
     QTest::addColumn<int>("samples");
-
+    QTest::addColumn<QString>("refusal");
     // clang-format off
     // DC: -10..10 V over the 0-10 V row spans the converter from 2*CL-CH to CH.
-    QTest::newRow("-10..10 V") << "V" << 10 << -10.0f << 10.0f << 5536 << 60000 << 777 << 10 << 2;
+    QTest::newRow("-10..10 V") << "V" << 10 << -10.0f << 10.0f << 5536 << 60000 << 777 << 10 << 2 << "";
     // 1 V: 22 * 1361.6 + 5536 = 35491.2; the half added first makes it 35492.
-    QTest::newRow("1..10 V") << "V" << 10 << 1.0f << 10.0f << 35492 << 60000 << 777 << 400 << 41;
-    QTest::newRow("4..20 mA") << "mA" << 3 << 4.0f << 20.0f << 38215 << 60000 << 777 << 4000 << 401;
+    QTest::newRow("1..10 V") << "V" << 10 << 1.0f << 10.0f << 35492 << 60000 << 777 << 400 << 41 << "";
+    QTest::newRow("4..20 mA") << "mA" << 3 << 4.0f << 20.0f << 38215 << 60000 << 777 << 4000 << 401 << "";
     // AC: zero is the row's count at minimum, MIZ and full are counts from the row minimum.
-    QTest::newRow("0..100 Vac") << "Vac" << 15 << 0.0f << 100.0f << 32768 << 13616 << 0 << 50 << 6;
-    QTest::newRow("1..100 Vac") << "Vac" << 15 << 1.0f << 100.0f << 32768 << 13616 << 137 << 50 << 6;
-    QTest::newRow("5..15 mAac") << "mAac" << 3 << 5.0f << 15.0f << 32768 << 20424 << 6808 << 50 << 6;
+    QTest::newRow("0..100 Vac") << "Vac" << 15 << 0.0f << 100.0f << 32768 << 13616 << 0 << 50 << 6 << "";
+    QTest::newRow("1..100 Vac") << "Vac" << 15 << 1.0f << 100.0f << 32768 << 13616 << 137 << 50 << 6 << "";
+    QTest::newRow("5..15 mAac") << "mAac" << 3 << 5.0f << 15.0f << 32768 << 20424 << 6808 << 50 << 6 << "";
     // An unknown unit sets no coupling and leaves every count as it was.
-    QTest::newRow("unknown unit") << "A" << 10 << 0.0f << 10.0f << 22 << 33 << 777 << 50 << 6;
+    QTest::newRow("unknown unit") << "A" << 10 << 0.0f << 10.0f << 22 << 33 << 777 << 50 << 6 << "";
+    const char* invalidRange = "KV718A_CaculateInCal: Invalid Input 1 Range";
+    QTest::newRow("row beyond the table") << "V" << 17 << 0.0f << 1.0f << 0 << 0 << 0 << 50 << 0 << invalidRange;
+    QTest::newRow("negative row") << "V" << -1 << 0.0f << 1.0f << 0 << 0 << 0 << 50 << 0 << invalidRange;
+    QTest::newRow("row not calibrated") << "V" << 12 << 0.0f << 1.0f << 0 << 0 << 0 << 50 << 0 << "KV718A_CaculateInCal: Update Calibration Values";
     // clang-format on
 }
 
@@ -215,31 +217,18 @@ void TestDrv718::inputCalibration() {
     values.MIZ = 777;
     values.Usr_In1_Z = 22;
     values.Usr_In1_F = 33;
+    QFETCH(QString, refusal);
     QString message;
-    QVERIFY2(KV718A_CaculateInCal(s, inputTable(), values, message), qPrintable(message));
+    QCOMPARE(KV718A_CaculateInCal(s, inputTable(), values, message), refusal.isEmpty());
+    QCOMPARE(message, refusal);
+    if (!refusal.isEmpty())
+        return;
     QTEST(int(values.Usr_In1_Z), "zero");
     QTEST(int(values.Usr_In1_F), "full");
     QTEST(int(values.MIZ), "miz");
     QTEST(int(values.ST_Samples), "samples");
     QCOMPARE(int(KV718SamplesMs(values.ST_Samples)), ms);
     QCOMPARE(int(quint16(values.Flag_A)), int(KV718FlagA(s)));
-}
-
-void TestDrv718::inputCalibrationFailures_data() {
-    QTest::addColumn<int>("range");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("row beyond the table") << 17 << "KV718A_CaculateInCal: Invalid Input 1 Range";
-    QTest::newRow("negative row") << -1 << "KV718A_CaculateInCal: Invalid Input 1 Range";
-    QTest::newRow("row not calibrated") << 12 << "KV718A_CaculateInCal: Update Calibration Values";
-}
-
-void TestDrv718::inputCalibrationFailures() {
-    QFETCH(int, range);
-    RegMap values;
-    QString message;
-    QVERIFY(!KV718A_CaculateInCal(record(QStringLiteral("V"), range, 0, 1), inputTable(), values,
-                                  message));
-    QTEST(message, "message");
 }
 
 void TestDrv718::programThenReadGivesTheRecord_data() {
