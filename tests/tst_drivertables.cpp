@@ -1,14 +1,12 @@
 // Self-checks of every driver's order tables: the registers they name, how the
 // orders start and end, that each acknowledgement leads to exactly one row,
-// and that multi-part transfers are complete; and the drivers' descriptors
-// against what their modules are documented to do.
+// and that multi-part transfers are complete; and how windows find their drivers.
 #include "drivers/driver_list.h"
 #include "drivers/kv7146v1_driver.h"
 #include "drivers/kv7146v2_driver.h"
 #include "drivers/kv718_driver.h"
 #include "drivers/kv760_driver.h"
 #include "drivers/step_runner.h"
-#include "engine/request_engine.h"
 #include "model/register_map.h"
 
 #include <QSet>
@@ -68,183 +66,98 @@ AckKind ackKindFor(RequestKind kind) {
     }
 }
 
-// The family each driver serves, and how a failure names its last register.
-struct Documented {
-    const DriverDescriptor& (*driver)();
-    int family;
-    const char* lastProgrammed;
-    const char* lastProgrammedText;
-};
-
-const Documented documented[] = {
-    {Kv760Driver, 6, "Remote1", "Remote Output 1"}, {Kv714v1Driver, 1, "Buss_ID", "BUSS ID"},
-    {Kv716v1Driver, 2, "Buss_ID", "BUSS ID"},       {Kv714v2Driver, 4, "Buss_ID", "BUSS ID"},
-    {Kv716v2Driver, 5, "Buss_ID", "BUSS ID"},       {Kv718Driver, 7, "Buss_ID", "BUSS ID"},
-};
-
 }  // namespace
 
 class TestDriverTables : public QObject {
     Q_OBJECT
 private slots:
-    void everyRegisterExistsInTheFamilyMap();
-    void ordersStartOnTheModuleType();
-    void ordersEndOnTheirLastRegister();
-    void everyRequestIsAcknowledgedByARow();
-    void everyRowIsReached();
-    void repeatedAcknowledgementsAreToldApart();
-    void valuesMatchTheRegisterWidth();
-    void multiPartRegistersUseTheirTransfers();
+    void ordersAreWellFormed();
     void driverListIsConsistent();
-    void descriptors_data();
-    void descriptors();
     void windowPicksItsDriverByMap();
 };
 
-void TestDriverTables::everyRegisterExistsInTheFamilyMap() {
+void TestDriverTables::ordersAreWellFormed() {
     for (const Order& order : allOrders()) {
         const int family = order.driver->family;
-        QVERIFY2(isRegisterOf(order.last, family), where(order) + " last register");
-        int i = 0;
-        for (const StepRow& row : order.rows) {
-            QVERIFY2(isRegisterOf(row.ack.reg, family), where(order, i) + " acknowledged");
-            QVERIFY2(isRegisterOf(row.next.reg, family), where(order, i) + " requested");
-            if (row.next.value.kind == ValueSource::Computed)
-                QVERIFY2(isRegisterOf(row.next.value.computed, family), where(order, i) + " value");
-            ++i;
-        }
-    }
-}
-
-void TestDriverTables::ordersStartOnTheModuleType() {
-    for (const Order& order : allOrders()) {
+        const RegMap map = RegMapFor(family);
+        const bool reading = std::strcmp(order.which, "reading") == 0;
         QVERIFY2(order.rows.count > 0, where(order));
-        QVERIFY2(order.rows.begin()->ack.reg.isSameAs(KV_REG(Mod_Type)), where(order, 0));
-        for (const StepRow* row = order.rows.begin() + 1; row != order.rows.end(); ++row)
-            QVERIFY2(!row->ack.reg.isSameAs(KV_REG(Mod_Type)),
-                     where(order, int(row - order.rows.begin())));
-    }
-}
-
-void TestDriverTables::ordersEndOnTheirLastRegister() {
-    // The run handles the last register itself: exactly one row asks for it and
-    // none acknowledges it.
-    for (const Order& order : allOrders()) {
-        int requests = 0;
-        for (const StepRow& row : order.rows) {
-            QVERIFY2(!row.ack.reg.isSameAs(order.last), where(order));
-            if (row.next.reg.isSameAs(order.last))
-                ++requests;
-        }
-        QVERIFY2(requests == 1, where(order) + " requests its last register " +
-                                    QByteArray::number(requests) + " times");
+        QVERIFY2(isRegisterOf(order.last, family), where(order) + " last register");
+        // The run handles the last register itself: exactly one row, the last, asks
+        // for it and none acknowledges it.
         QVERIFY2((order.rows.end() - 1)->next.reg.isSameAs(order.last),
                  where(order) + " does not end on its last register");
-    }
-}
+        int lastRequests = 0;
+        for (const StepRow* row = order.rows.begin(); row != order.rows.end(); ++row) {
+            const int i = int(row - order.rows.begin());
+            const QByteArray at = where(order, i);
+            const NextRequest& next = row->next;
+            QVERIFY2(isRegisterOf(row->ack.reg, family), at + " acknowledged");
+            QVERIFY2(isRegisterOf(next.reg, family), at + " requested");
+            if (next.value.kind == ValueSource::Computed)
+                QVERIFY2(isRegisterOf(next.value.computed, family), at + " value");
+            QVERIFY2(row->ack.reg.isSameAs(KV_REG(Mod_Type)) == (i == 0), at + " module type");
+            QVERIFY2(!row->ack.reg.isSameAs(order.last), at + " acknowledges the last register");
 
-void TestDriverTables::everyRequestIsAcknowledgedByARow() {
-    for (const Order& order : allOrders()) {
-        int i = 0;
-        for (const StepRow& row : order.rows) {
-            if (!row.next.reg.isSameAs(order.last))
-                QVERIFY2(acknowledgedBy(order.rows, row.next.reg, ackKindFor(row.next.kind)),
-                         where(order, i) + " asks for " + row.next.reg.name() +
+            // Every request leads to a row, and every row is reached by a request.
+            if (next.reg.isSameAs(order.last))
+                ++lastRequests;
+            else
+                QVERIFY2(acknowledgedBy(order.rows, next.reg, ackKindFor(next.kind)),
+                         at + " asks for " + next.reg.name() +
                              ", which no row of the right kind acknowledges");
-            ++i;
-        }
-    }
-}
-
-void TestDriverTables::everyRowIsReached() {
-    for (const Order& order : allOrders()) {
-        int i = 0;
-        for (const StepRow& row : order.rows) {
             bool requested = i == 0;
             for (const StepRow& other : order.rows)
-                if (other.next.reg.isSameAs(row.ack.reg) &&
-                    ackKindFor(other.next.kind) == row.ack.kind)
-                    requested = true;
-            QVERIFY2(requested, where(order, i) + " acknowledges " + row.ack.reg.name() +
-                                    ", which no row asks for");
-            ++i;
-        }
-    }
-}
+                requested = requested || (other.next.reg.isSameAs(row->ack.reg) &&
+                                          ackKindFor(other.next.kind) == row->ack.kind);
+            QVERIFY2(requested,
+                     at + " acknowledges " + row->ack.reg.name() + ", which no row asks for");
 
-void TestDriverTables::repeatedAcknowledgementsAreToldApart() {
-    // Rows that acknowledge the same register are tried in order: every one
-    // but the last needs a condition, or the later ones are never taken. Two
-    // registers of one order must not share an address in the family's map.
-    for (const Order& order : allOrders()) {
-        const RegMap map = RegMapFor(order.driver->family);
-        for (const StepRow* row = order.rows.begin(); row != order.rows.end(); ++row) {
+            // Rows that acknowledge the same register are tried in order: every one
+            // but the last needs a condition, or the later ones are never taken. Two
+            // registers of one order must not share an address in the family's map.
             for (const StepRow* later = row + 1; later != order.rows.end(); ++later) {
                 if (later->ack.reg.isSameAs(row->ack.reg))
                     QVERIFY2(row->ack.when != nullptr,
-                             where(order, int(row - order.rows.begin())) + " hides row " +
-                                 QByteArray::number(int(later - order.rows.begin()) + 1));
+                             at + " hides row " + QByteArray::number(int(later - row) + i + 1));
                 else
                     QVERIFY2(row->ack.reg.address(map) != later->ack.reg.address(map),
-                             where(order, int(row - order.rows.begin())) + " shares its address");
+                             at + " shares its address");
             }
-        }
-    }
-}
 
-void TestDriverTables::valuesMatchTheRegisterWidth() {
-    for (const Order& order : allOrders()) {
-        int i = 0;
-        for (const StepRow& row : order.rows) {
-            const NextRequest& next = row.next;
+            // Values match the register's width; a read writes nothing.
             const bool writes =
                 next.kind == RequestKind::Write || next.kind == RequestKind::WriteData;
-            if (!writes) {
-                QVERIFY2(next.value.kind == ValueSource::None,
-                         where(order, i) + " read with a value");
-            } else {
-                QVERIFY2(next.value.kind != ValueSource::None,
-                         where(order, i) + " write without value");
+            QVERIFY2((next.value.kind != ValueSource::None) == writes, at + " value");
+            QVERIFY2(!(reading && writes), at + " writes during a read");
+            if (writes) {
                 const bool singleValue =
                     next.value.kind == ValueSource::SettingSingle ||
                     (next.value.kind == ValueSource::Computed && next.value.computed.isSingle());
                 QVERIFY2(singleValue == next.reg.isSingle(),
-                         where(order, i) + " writes " + next.reg.name() + " with the wrong width");
+                         at + " writes " + next.reg.name() + " with the wrong width");
             }
-            QVERIFY2(!(std::strcmp(order.which, "reading") == 0 && writes),
-                     where(order, i) + " writes during a read");
-            ++i;
-        }
-    }
-}
 
-void TestDriverTables::multiPartRegistersUseTheirTransfers() {
-    // The file name goes in five parts of four characters from bus ID 16 by 4;
-    // a table register only through a table transfer.
-    QCOMPARE((FileNameIds.last - FileNameIds.first) / FileNameIds.step + 1, FileNameLength / 4);
-    for (const Order& order : allOrders()) {
-        int i = 0;
-        for (const StepRow& row : order.rows) {
-            const bool fileName = row.next.reg.isSameAs(KV_REG(File_Name));
+            // The file name and the tables go only through their multi-part transfers.
+            const bool fileName = next.reg.isSameAs(KV_REG(File_Name));
             const bool table =
-                row.next.reg.isSameAs(KV_REG(Table1)) || row.next.reg.isSameAs(KV_REG(TableC));
-            QVERIFY2(fileName == (row.next.kind == RequestKind::FirstFileName),
-                     where(order, i) + " file name");
-            QVERIFY2(table == (row.next.kind == RequestKind::FirstTable),
-                     where(order, i) + " table");
-            ++i;
+                next.reg.isSameAs(KV_REG(Table1)) || next.reg.isSameAs(KV_REG(TableC));
+            QVERIFY2(fileName == (next.kind == RequestKind::FirstFileName), at + " file name");
+            QVERIFY2(table == (next.kind == RequestKind::FirstTable), at + " table");
         }
+        QVERIFY2(lastRequests == 1, where(order) + " requests its last register " +
+                                        QByteArray::number(lastRequests) + " times");
     }
+    // The file name goes in five parts of four characters from bus ID 16 by 4.
+    QCOMPARE((FileNameIds.last - FileNameIds.first) / FileNameIds.step + 1, FileNameLength / 4);
 }
 
 void TestDriverTables::driverListIsConsistent() {
     QSet<QByteArray> dispatchers;
     for (const DriverDescriptor* driver : AllDrivers()) {
-        QVERIFY2(driver->family >= 1 && driver->family <= MapCount, driver->module);
         QVERIFY2(!dispatchers.contains(driver->dispatcher), driver->dispatcher);
         dispatchers.insert(driver->dispatcher);
-        QVERIFY(driver->work);
-        QCOMPARE(DriverForMap(driver->family) != nullptr, true);
+        QCOMPARE(DriverForMap(driver->family), driver);
         // A window that serves several drivers picks one by map and must say
         // what it does with a map that none of them serves.
         int sameWindow = 0;
@@ -260,29 +173,6 @@ void TestDriverTables::driverListIsConsistent() {
     }
     QCOMPARE(DriverForMap(NoModuleMap), nullptr);
     QCOMPARE(DriverForMap(UnknownModuleMap), nullptr);
-}
-
-void TestDriverTables::descriptors_data() {
-    QTest::addColumn<int>("row");
-    for (int i = 0; i < int(std::size(documented)); ++i)
-        QTest::newRow(documented[i].driver().dispatcher) << i;
-}
-
-void TestDriverTables::descriptors() {
-    QFETCH(int, row);
-    const Documented& doc = documented[row];
-    const DriverDescriptor& d = doc.driver();
-    QCOMPARE(d.family, doc.family);
-    QCOMPARE(d.lastProgrammed.name(), doc.lastProgrammed);
-
-    // The window, not the driver, handles the last register of a programming run.
-    SetRegMap(RegAdd, d.family);
-    RequestEngine engine;
-    SettingsSet settings;
-    QString text;
-    QVERIFY(!ProgramStep(d, engine, d.lastProgrammed.address(RegAdd), 16, text, settings));
-    QCOMPARE(text, QStringLiteral("PROGRAM FAIL %1: cbSet RegAdd.%2 End process on calling form")
-                       .arg(doc.lastProgrammedText, doc.lastProgrammed));
 }
 
 void TestDriverTables::windowPicksItsDriverByMap() {

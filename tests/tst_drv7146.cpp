@@ -94,7 +94,9 @@ SettingsSet kv716v2Record() {
     return s;
 }
 
-// One model on the simulator: the module, its driver, a record, the texts of its runs.
+// One model on the simulator: the module, its driver, a record, the texts of its
+// runs; how a record with its input beyond 4-20 mA is refused, and how a read of
+// a module without valid ranges warns (empty: not tried on this model).
 struct ModelCase {
     const char* name;
     int typeCode;
@@ -103,50 +105,24 @@ struct ModelCase {
     SettingsSet (*record)();
     const char* programmed;
     const char* readText;
+    const char* inputRefusal;
+    const char* rangeWarning;
 };
 
+// clang-format off
 const ModelCase modelCases[] = {
-    {"KV714 v1", 1, 0, Kv714v1Driver, kv714v1Record, "KV714 Programmed",
-     "KV714-20 Settings Read.."},
-    {"KV716 v1", 3, 0, Kv716v1Driver, kv716v1Record, "KV716 Programmed",
-     "KV716-20 Settings Read.."},
-    {"KV714 v2", 7, 0, Kv714v2Driver, kv714v2Record, "KV714/8 Programmed",
-     "KV714-22 Settings Read.."},
+    {"KV714 v1", 1, 0, Kv714v1Driver, kv714v1Record, "KV714 Programmed", "KV714-20 Settings Read..",
+     "PROGRAM FAIL Module Type: UsrCalRangeSet: Max > 21", ""},
+    {"KV716 v1", 3, 0, Kv716v1Driver, kv716v1Record, "KV716 Programmed", "KV716-20 Settings Read..",
+     "", "Invalid Input 1 Range, Invalid Output 2 Range"},
+    {"KV714 v2", 7, 0, Kv714v2Driver, kv714v2Record, "KV714/8 Programmed", "KV714-22 Settings Read..",
+     "PROGRAM FAIL D Measure Unit FS 1: UsrCalRangeSet: Max > 21", ""},
     {"KV718-10 as KV714 v2", 7, 3, Kv714v2Driver, kv714v2Record, "KV714/8 Programmed",
-     "KV718-10 Settings Read.."},
-    {"KV716 v2", 8, 0, Kv716v2Driver, kv716v2Record, "KV716 Programmed",
-     "KV716-22 Settings Read.."},
+     "KV718-10 Settings Read..", "", ""},
+    {"KV716 v2", 8, 0, Kv716v2Driver, kv716v2Record, "KV716 Programmed", "KV716-22 Settings Read..",
+     "", "Invalid Output 2 Range"},
 };
-
-// Fields every reading run gives back, and those of each version and model.
-bool sameCommon(const SettingsSet& back, const SettingsSet& s) {
-    return drvbench::sameFields(back, s,
-                                {DRV_FIELD(BussIdenti), DRV_FIELD(Inp1Respon),
-                                 DRV_FIELD(UserLmtEna), DRV_FIELD(Out1RngTyp),
-                                 DRV_FIELD(Out1EngZro), DRV_FIELD(Out1EngFul),
-                                 DRV_FIELD(Out1SigLmZ), DRV_FIELD(Out1SigLmF)});
-}
-
-bool sameOutput2(const SettingsSet& back, const SettingsSet& s) {
-    return drvbench::sameFields(back, s,
-                                {DRV_FIELD(DirecrReve), DRV_FIELD(Out2RngTyp),
-                                 DRV_FIELD(Out2EngZro), DRV_FIELD(Out2EngFul),
-                                 DRV_FIELD(Out2SigLmZ), DRV_FIELD(Out2SigLmF)});
-}
-
-bool sameVersion1(const SettingsSet& back, const SettingsSet& s) {
-    return drvbench::sameFields(
-        back, s, {DRV_FIELD(Inp1RngTyp), DRV_FIELD(Inp1EngZro), DRV_FIELD(Inp1EngFul)});
-}
-
-bool sameVersion2(const SettingsSet& back, const SettingsSet& s) {
-    return drvbench::sameFields(back, s,
-                                {DRV_FIELD(FileName), DRV_FIELD(Inp1RngSet), DRV_FIELD(Inp1mU_Zro),
-                                 DRV_FIELD(Inp1mU_Ful), DRV_FIELD(Inp1EngZro),
-                                 DRV_FIELD(Inp1EngFul), DRV_FIELD(Inp1EngUnt), DRV_FIELD(Inp1Shape),
-                                 DRV_FIELD(DirecrReve), DRV_FIELD(RemoteCont)}) &&
-           back.Table1 == s.Table1;
-}
+// clang-format on
 
 }  // namespace
 
@@ -158,11 +134,7 @@ private slots:
 
     void programThenReadGivesTheRecord_data();
     void programThenReadGivesTheRecord();
-    void readWithoutRangesWarns_data();
-    void readWithoutRangesWarns();
     void windowRefusesAnotherFamily();
-    void inputOutOfRange_data();
-    void inputOutOfRange();
 };
 
 void TestDrv7146::flagWord_data() {
@@ -234,33 +206,27 @@ void TestDrv7146::programThenReadGivesTheRecord() {
 
     const SettingsSet& back = bench.run.settings();
     QCOMPARE(back.ModTypeSet, m.typeCode);
-    QVERIFY(sameCommon(back, s));
-    const int family = m.driver().family;
-    const bool version1 = family == KV714v1 || family == KV716v1;
-    QVERIFY(version1 ? sameVersion1(back, s) : sameVersion2(back, s));
-    if (family == KV716v1 || family == KV716v2)
-        QVERIFY(sameOutput2(back, s));
-}
+    QVERIFY(drvbench::sameRecord(back, s));  // a field a model lacks stays empty
 
-void TestDrv7146::readWithoutRangesWarns_data() {
-    QTest::addColumn<int>("model");
-    QTest::addColumn<QString>("warning");
-    QTest::newRow("KV716 v1") << 1 << "Invalid Input 1 Range, Invalid Output 2 Range";
-    QTest::newRow("KV716 v2") << 4 << "Invalid Output 2 Range";
-}
-
-void TestDrv7146::readWithoutRangesWarns() {
-    QFETCH(int, model);
-    const ModelCase& m = modelCases[model];
-    drvbench::Bench bench(m.typeCode, m.subType);
-    QVERIFY(bench.ready());
-    const RegMap map = RegMapFor(m.driver().family);
-    bench.sim->setRegisterValue(map.In_Rng1, 17);
-    bench.sim->setRegisterValue(map.Out_Rng2, -1);
-    QVERIFY2(bench.read(m.driver(), m.record()), qPrintable(bench.result));
-    QTEST(bench.run.warning(), "warning");
-    QCOMPARE(bench.run.settings().Out2RngTyp, -1);
-    QCOMPARE(bench.run.settings().Out2EngFul, 0.0f);
+    if (*m.inputRefusal) {
+        SettingsSet beyond = s;
+        beyond.Inp1EngFul = 21.5f;  // beyond 4-20 mA in the first version
+        beyond.Inp1mU_Ful = 21.5f;  // and in the second
+        QVERIFY(!bench.program(m.driver(), beyond));
+        QCOMPARE(bench.result, QString(m.inputRefusal));
+        // Nothing past the failing step went out: the input range was never written.
+        const Frame inRange{'W', 16, RegAdd.In_Rng1};
+        QVERIFY(std::find(bench.sent.begin(), bench.sent.end(), inRange) == bench.sent.end());
+    }
+    if (*m.rangeWarning) {
+        const RegMap map = RegMapFor(m.driver().family);
+        bench.sim->setRegisterValue(map.In_Rng1, 17);
+        bench.sim->setRegisterValue(map.Out_Rng2, -1);
+        QVERIFY2(bench.read(m.driver(), s), qPrintable(bench.result));
+        QCOMPARE(bench.run.warning(), QString(m.rangeWarning));
+        QCOMPARE(bench.run.settings().Out2RngTyp, -1);
+        QCOMPARE(bench.run.settings().Out2EngFul, 0.0f);
+    }
 }
 
 void TestDrv7146::windowRefusesAnotherFamily() {
@@ -271,28 +237,6 @@ void TestDrv7146::windowRefusesAnotherFamily() {
     QVERIFY(!bench.read(Kv716v2Driver(), SettingsSet()));
     QCOMPARE(bench.result, QString("f_KV7146v2.cbGet Incorecct memory map"));
     QCOMPARE(bench.sent.size(), size_t(1));
-}
-
-void TestDrv7146::inputOutOfRange_data() {
-    QTest::addColumn<int>("model");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("KV714 v1") << 0 << "PROGRAM FAIL Module Type: UsrCalRangeSet: Max > 21";
-    QTest::newRow("KV714 v2") << 2 << "PROGRAM FAIL D Measure Unit FS 1: UsrCalRangeSet: Max > 21";
-}
-
-void TestDrv7146::inputOutOfRange() {
-    QFETCH(int, model);
-    const ModelCase& m = modelCases[model];
-    drvbench::Bench bench(m.typeCode, m.subType);
-    QVERIFY(bench.ready());
-    SettingsSet s = m.record();
-    s.Inp1EngFul = 21.5f;  // beyond 4-20 mA in the first version
-    s.Inp1mU_Ful = 21.5f;  // and in the second
-    QVERIFY(!bench.program(m.driver(), s));
-    QTEST(bench.result, "message");
-    // Nothing past the failing step went out: the input range was never written.
-    const Frame inRange{'W', 16, RegAdd.In_Rng1};
-    QVERIFY(std::find(bench.sent.begin(), bench.sent.end(), inRange) == bench.sent.end());
 }
 
 QTEST_GUILESS_MAIN(TestDrv7146)

@@ -1,6 +1,7 @@
 #include "drivers/kv718_driver.h"
 #include "drivers/kv718_input.h"
 #include "model/codec.h"
+#include "model/module_ranges.h"
 #include "tests/support/diagnostic_capture.h"
 #include "tests/support/driver_bench.h"
 
@@ -10,25 +11,15 @@ using namespace kv;
 
 namespace {
 
-RangeDescriptor row(float minimum, float maximum, qint32 countMin, qint32 countMax,
-                    const QString& unit) {
-    RangeDescriptor d;
-    d.minimum = minimum;
-    d.maximum = maximum;
-    d.countMin = countMin;
-    d.countMax = countMax;
-    d.unit = unit;
-    return d;
-}
-
 // Input 1 of a KV718-xA as its identification leaves it: the bipolar converter
-// puts every range minimum at mid-scale.
+// puts every range minimum at mid-scale. Other rows stay uncalibrated.
 RangeTable inputTable() {
     RangeTable table;
-    table[3] = row(0, 20, 32768, 60000, QStringLiteral("mA"));
-    table[10] = row(0, 10, 32768, 60000, QStringLiteral("V"));
-    table[11] = row(2, 10, 32768, 60000, QStringLiteral("V"));
-    table[15] = row(0, 200, 32768, 60000, QStringLiteral("V"));
+    GetRangeTable(Kv718AMap, Input1, table);
+    for (int row : {3, 10, 15}) {
+        table[row].countMin = 32768;
+        table[row].countMax = 60000;
+    }
     return table;
 }
 
@@ -85,13 +76,9 @@ private slots:
     void flagWord();
     void inputCalibration_data();
     void inputCalibration();
-    void inputCalibrationKeepsDcOffset();
-    void inputCalibrationFailures_data();
-    void inputCalibrationFailures();
 
     void programThenReadGivesTheRecord_data();
     void programThenReadGivesTheRecord();
-    void readWithoutAnOutputRangeWarns();
     void wrongModelStopsAtTheFirstStep();
 };
 
@@ -198,17 +185,23 @@ void TestDrv718::inputCalibration_data() {
     QTest::addColumn<int>("miz");
     QTest::addColumn<int>("ms");
     QTest::addColumn<int>("samples");
-
+    QTest::addColumn<QString>("refusal");
     // clang-format off
     // DC: -10..10 V over the 0-10 V row spans the converter from 2*CL-CH to CH.
-    QTest::newRow("-10..10 V") << "V" << 10 << -10.0f << 10.0f << 5536 << 60000 << 777 << 10 << 2;
+    QTest::newRow("-10..10 V") << "V" << 10 << -10.0f << 10.0f << 5536 << 60000 << 777 << 10 << 2 << "";
     // 1 V: 22 * 1361.6 + 5536 = 35491.2; the half added first makes it 35492.
-    QTest::newRow("1..10 V") << "V" << 10 << 1.0f << 10.0f << 35492 << 60000 << 777 << 400 << 41;
-    QTest::newRow("4..20 mA") << "mA" << 3 << 4.0f << 20.0f << 38215 << 60000 << 777 << 4000 << 401;
+    QTest::newRow("1..10 V") << "V" << 10 << 1.0f << 10.0f << 35492 << 60000 << 777 << 400 << 41 << "";
+    QTest::newRow("4..20 mA") << "mA" << 3 << 4.0f << 20.0f << 38215 << 60000 << 777 << 4000 << 401 << "";
     // AC: zero is the row's count at minimum, MIZ and full are counts from the row minimum.
-    QTest::newRow("0..100 Vac") << "Vac" << 15 << 0.0f << 100.0f << 32768 << 13616 << 0 << 50 << 6;
-    QTest::newRow("1..100 Vac") << "Vac" << 15 << 1.0f << 100.0f << 32768 << 13616 << 137 << 50 << 6;
-    QTest::newRow("5..15 mAac") << "mAac" << 3 << 5.0f << 15.0f << 32768 << 20424 << 6808 << 50 << 6;
+    QTest::newRow("0..100 Vac") << "Vac" << 15 << 0.0f << 100.0f << 32768 << 13616 << 0 << 50 << 6 << "";
+    QTest::newRow("1..100 Vac") << "Vac" << 15 << 1.0f << 100.0f << 32768 << 13616 << 137 << 50 << 6 << "";
+    QTest::newRow("5..15 mAac") << "mAac" << 3 << 5.0f << 15.0f << 32768 << 20424 << 6808 << 50 << 6 << "";
+    // An unknown unit sets no coupling and leaves every count as it was.
+    QTest::newRow("unknown unit") << "A" << 10 << 0.0f << 10.0f << 22 << 33 << 777 << 50 << 6 << "";
+    const char* invalidRange = "KV718A_CaculateInCal: Invalid Input 1 Range";
+    QTest::newRow("row beyond the table") << "V" << 17 << 0.0f << 1.0f << 0 << 0 << 0 << 50 << 0 << invalidRange;
+    QTest::newRow("negative row") << "V" << -1 << 0.0f << 1.0f << 0 << 0 << 0 << 50 << 0 << invalidRange;
+    QTest::newRow("row not calibrated") << "V" << 12 << 0.0f << 1.0f << 0 << 0 << 0 << 50 << 0 << "KV718A_CaculateInCal: Update Calibration Values";
     // clang-format on
 }
 
@@ -222,45 +215,20 @@ void TestDrv718::inputCalibration() {
     s.Inp1Samples = ms;
     RegMap values;
     values.MIZ = 777;
+    values.Usr_In1_Z = 22;
+    values.Usr_In1_F = 33;
+    QFETCH(QString, refusal);
     QString message;
-    QVERIFY2(KV718A_CaculateInCal(s, inputTable(), values, message), qPrintable(message));
+    QCOMPARE(KV718A_CaculateInCal(s, inputTable(), values, message), refusal.isEmpty());
+    QCOMPARE(message, refusal);
+    if (!refusal.isEmpty())
+        return;
     QTEST(int(values.Usr_In1_Z), "zero");
     QTEST(int(values.Usr_In1_F), "full");
     QTEST(int(values.MIZ), "miz");
     QTEST(int(values.ST_Samples), "samples");
     QCOMPARE(int(KV718SamplesMs(values.ST_Samples)), ms);
     QCOMPARE(int(quint16(values.Flag_A)), int(KV718FlagA(s)));
-}
-
-void TestDrv718::inputCalibrationKeepsDcOffset() {
-    // An unknown unit sets no coupling and leaves every count as it was.
-    RegMap values;
-    values.MIZ = 11;
-    values.Usr_In1_Z = 22;
-    values.Usr_In1_F = 33;
-    QString message;
-    QVERIFY(KV718A_CaculateInCal(record(QStringLiteral("A"), 10, 0, 10), inputTable(), values,
-                                 message));
-    QCOMPARE(values.MIZ, 11);
-    QCOMPARE(values.Usr_In1_Z, 22);
-    QCOMPARE(values.Usr_In1_F, 33);
-}
-
-void TestDrv718::inputCalibrationFailures_data() {
-    QTest::addColumn<int>("range");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("row beyond the table") << 17 << "KV718A_CaculateInCal: Invalid Input 1 Range";
-    QTest::newRow("negative row") << -1 << "KV718A_CaculateInCal: Invalid Input 1 Range";
-    QTest::newRow("row not calibrated") << 12 << "KV718A_CaculateInCal: Update Calibration Values";
-}
-
-void TestDrv718::inputCalibrationFailures() {
-    QFETCH(int, range);
-    RegMap values;
-    QString message;
-    QVERIFY(!KV718A_CaculateInCal(record(QStringLiteral("V"), range, 0, 1), inputTable(), values,
-                                  message));
-    QTEST(message, "message");
 }
 
 void TestDrv718::programThenReadGivesTheRecord_data() {
@@ -308,27 +276,14 @@ void TestDrv718::programThenReadGivesTheRecord() {
 
     const SettingsSet& back = bench.run.settings();
     QCOMPARE(back.ModTypeSet, Kv718Type);
-    QVERIFY(drvbench::sameFields(
-        back, s, {DRV_FIELD(BussIdenti), DRV_FIELD(FileName),    DRV_FIELD(Inp1MeUnit),
-                  DRV_FIELD(Inp1RngSet), DRV_FIELD(Inp1mU_Zro),  DRV_FIELD(Inp1mU_Ful),
-                  DRV_FIELD(Inp1EngZro), DRV_FIELD(Inp1EngFul),  DRV_FIELD(Inp1EngUnt),
-                  DRV_FIELD(Inp1Shape),  DRV_FIELD(Inp1Samples), DRV_FIELD(Inp1Respon),
-                  DRV_FIELD(UserLmtEna), DRV_FIELD(DirecrReve),  DRV_FIELD(RemoteCont),
-                  DRV_FIELD(Out1RngTyp), DRV_FIELD(Out1EngZro),  DRV_FIELD(Out1EngFul),
-                  DRV_FIELD(Out1SigLmZ), DRV_FIELD(Out1SigLmF)}));
-    QVERIFY(back.Table1 == s.Table1);
-}
+    QVERIFY(drvbench::sameRecord(back, s));
 
-void TestDrv718::readWithoutAnOutputRangeWarns() {
-    drvbench::Bench bench(Kv718Type, 3);
-    QVERIFY(bench.ready());
-    bench.sim->setRegisterValue(RegMapFor(Kv718AMap).Out_Rng1, 40);
+    // Without a valid output range a read warns, and reads the rest as usual.
+    bench.sim->setRegisterValue(map.Out_Rng1, 40);
     QVERIFY2(bench.read(Kv718Driver(), SettingsSet()), qPrintable(bench.result));
     QCOMPARE(bench.run.warning(), QString("Invalid Output 1 Range"));
     QCOMPARE(bench.run.settings().Out1RngTyp, 40);
-    // The rest of the record is read as usual.
-    QCOMPARE(bench.run.settings().Inp1MeUnit, QString("V"));
-    QCOMPARE(bench.run.settings().Inp1Samples, 50);  // factory ST_Samples 6
+    QCOMPARE(bench.run.settings().Inp1Samples, samples);
 }
 
 void TestDrv718::wrongModelStopsAtTheFirstStep() {

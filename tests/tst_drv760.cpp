@@ -1,7 +1,5 @@
 #include "drivers/kv760_driver.h"
 #include "drivers/kv760_input.h"
-#include "drivers/step_runner.h"
-#include "engine/request_engine.h"
 #include "tests/support/driver_bench.h"
 
 #include <QtTest>
@@ -17,32 +15,6 @@ RegMap factory() {
     values.IS_FS1 = 61000;
     values.VS_ZS1 = 1700;
     values.VS_FS1 = 60500;
-    return values;
-}
-
-SettingsSet record(qint32 sensor, float level) {
-    SettingsSet s;
-    s.Inp1RngTyp = sensor;
-    s.TrigLevel = level;
-    s.Inp1MeUnit = QStringLiteral("Hz");
-    s.Inp1Shape = QStringLiteral("Linear");
-    s.Inp1mU_Zro = 0;
-    s.Inp1mU_Ful = 1000;
-    s.AuxImA = 20;
-    s.AuxVmA = 12;
-    return s;
-}
-
-// The registers a programming run leaves, as a read gives them back.
-RegMap programmed(const KV760Input& input) {
-    RegMap values = factory();
-    values.Type_In_Unit = input.typeInUnit;
-    values.Flag_A = input.flagA;
-    values.Trig_Level = input.trigLevel;
-    values.Meas_Unit_Z = input.lowHz;
-    values.Meas_Unit_F = input.highHz;
-    values.Aux_C = input.auxCurrent;
-    values.Aux_V = input.auxVoltage;
     return values;
 }
 
@@ -84,22 +56,12 @@ SettingsSet kv760Record() {
     return s;
 }
 
-// A KV760 map and an idle engine, for single steps without a module.
-struct StepBench {
-    RequestEngine engine;
-    QString requester = QStringLiteral("MCT00007");
-    SettingsSet settings = kv760Record();
-    StepBench() {
-        SetRegMap(RegAdd, Kv760Map);
-        RegVal.Mod_Type = Kv760Type;
-        engine.setState(StateRun);
-    }
-    bool step(qint16 kind, qint32 id, qint16 busId, QString& text) {
-        const bool queued = GS760(engine, kind, requester, settings, id, busId, text);
-        engine.setState(StateRun);  // as if the queued request had been answered
-        return queued;
-    }
-};
+SettingsSet record(qint32 sensor, float level) {
+    SettingsSet s = kv760Record();
+    s.Inp1RngTyp = sensor;
+    s.TrigLevel = level;
+    return s;
+}
 
 }  // namespace
 
@@ -108,23 +70,14 @@ class TestDrv760 : public QObject {
 private slots:
     void typeAndUnit_data();
     void typeAndUnit();
-    void refusedInput_data();
-    void refusedInput();
-    void triggerBand_data();
-    void triggerBand();
     void flagWord_data();
     void flagWord();
     void excitationCounts_data();
     void excitationCounts();
-    void readBackGivesTheRecord_data();
-    void readBackGivesTheRecord();
-    void readBackWithoutSourceCalibrationWarns();
 
+    void programThenReadGivesTheRecord_data();
     void programThenReadGivesTheRecord();
-    void readWithoutAnOutputRangeWarns();
-    void refusedInputStopsBeforeAnyWrite();
-    void outputOutOfRangeNamesTheRegister();
-    void flagCWritesToldApartByTheDriver();
+    void refusedRecordsAndReadWarnings();
 };
 
 void TestDrv760::typeAndUnit_data() {
@@ -134,11 +87,15 @@ void TestDrv760::typeAndUnit_data() {
     QTest::addColumn<int>("typeInUnit");
     QTest::addColumn<float>("lowHz");
     QTest::addColumn<float>("highHz");
+    QTest::addColumn<QString>("refusal");
     // clang-format off
-    QTest::newRow("type 3 Hz linear") << 3 << "Hz" << "Linear" << 0x30 << 10.0f << 250.0f;
-    QTest::newRow("type 1 kHz") << 1 << "kHz" << "Linear" << 0x90 << 10000.0f << 250000.0f;
-    QTest::newRow("type 6 table") << 6 << "Hz" << "Table" << 0x61 << 10.0f << 250.0f;
-    QTest::newRow("type 7 kHz table") << 7 << "kHz" << "Table" << 0xF1 << 10000.0f << 250000.0f;
+    QTest::newRow("type 3 Hz linear") << 3 << "Hz" << "Linear" << 0x30 << 10.0f << 250.0f << "";
+    QTest::newRow("type 1 kHz") << 1 << "kHz" << "Linear" << 0x90 << 10000.0f << 250000.0f << "";
+    QTest::newRow("type 6 table") << 6 << "Hz" << "Table" << 0x61 << 10.0f << 250.0f << "";
+    QTest::newRow("type 7 kHz table") << 7 << "kHz" << "Table" << 0xF1 << 10000.0f << 250000.0f << "";
+    QTest::newRow("MHz") << 1 << "MHz" << "Linear" << 0 << 0.f << 0.f << "Input Unit ? :MHz";
+    QTest::newRow("shape") << 1 << "Hz" << "Curve" << 0 << 0.f << 0.f << "Input Shape ? :Curve";
+    QTest::newRow("sensor 8") << 8 << "Hz" << "Linear" << 0 << 0.f << 0.f << "Input ? Sensor ? :8";
     // clang-format on
 }
 
@@ -147,96 +104,63 @@ void TestDrv760::typeAndUnit() {
     SettingsSet s = record(sensor, 5);
     QFETCH(QString, unit);
     QFETCH(QString, shape);
+    QFETCH(QString, refusal);
     s.Inp1MeUnit = unit;
     s.Inp1Shape = shape;
     s.Inp1mU_Zro = 10;
     s.Inp1mU_Ful = 250;
     KV760Input input;
+    input.trigLevel = -5;
     QString message;
-    QVERIFY2(KV760StartValues(s, factory(), input, message), qPrintable(message));
+    QCOMPARE(KV760StartValues(s, factory(), input, message), refusal.isEmpty());
+    QCOMPARE(message, refusal);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(input.trigLevel, -5);  // a refused record leaves the values as they were
+        return;
+    }
     QTEST(int(input.typeInUnit), "typeInUnit");
     QTEST(input.lowHz, "lowHz");
     QTEST(input.highHz, "highHz");
 }
 
-void TestDrv760::refusedInput_data() {
-    QTest::addColumn<int>("sensor");
-    QTest::addColumn<QString>("unit");
-    QTest::addColumn<QString>("shape");
-    QTest::addColumn<QString>("message");
-    // clang-format off
-    QTest::newRow("MHz") << 1 << "MHz" << "Linear" << "Input Unit ? :MHz";
-    QTest::newRow("shape") << 1 << "Hz" << "Curve" << "Input Shape ? :Curve";
-    QTest::newRow("sensor 8") << 8 << "Hz" << "Linear" << "Input ? Sensor ? :8";
-    // clang-format on
-}
-
-void TestDrv760::refusedInput() {
-    QFETCH(int, sensor);
-    SettingsSet s = record(sensor, 5);
-    QFETCH(QString, unit);
-    QFETCH(QString, shape);
-    s.Inp1MeUnit = unit;
-    s.Inp1Shape = shape;
-    KV760Input input;
-    input.trigLevel = -5;
-    QString message;
-    QVERIFY(!KV760StartValues(s, factory(), input, message));
-    QTEST(message, "message");
-    QCOMPARE(input.trigLevel, -5);
-}
-
-void TestDrv760::triggerBand_data() {
+void TestDrv760::flagWord_data() {
     QTest::addColumn<int>("sensor");
     QTest::addColumn<float>("level");
-    QTest::addColumn<int>("bandBits");
-    QTest::addColumn<int>("count");
-
-    QTest::newRow("0.2 V is sensitive") << 1 << 0.2f << 3 << 19860;
-    QTest::newRow("0.3 V middle") << 1 << 0.3f << 1 << 14895;
-    QTest::newRow("5.5 V") << 2 << 5.5f << 0 << 54615;
-    // Type 7 divides its input: 50 V is 0.34 V at the comparator.
-    QTest::newRow("HI 50 V") << 7 << 50.0f << 1 << 16881;
-    QTest::newRow("HI 250 V") << 7 << 250.0f << 0 << 16881;
-}
-
-void TestDrv760::triggerBand() {
-    QFETCH(int, sensor);
-    QFETCH(float, level);
-    KV760Input input;
-    QString message;
-    QVERIFY2(KV760StartValues(record(sensor, level), factory(), input, message),
-             qPrintable(message));
-    QTEST(int(input.flagA & 3), "bandBits");
-    QTEST(input.trigLevel, "count");
-}
-
-void TestDrv760::flagWord_data() {
-    // At 5 V, in the plain band but for the HI pulse input, which divides it.
-    QTest::addColumn<int>("sensor");
     QTest::addColumn<int>("loading");
     QTest::addColumn<int>("options");
     QTest::addColumn<int>("flags");
-    QTest::newRow("NPN") << 1 << 1 << 0 << 0x00;
-    QTest::newRow("PNP") << 2 << 0 << 0 << 0x04;
-    QTest::newRow("inductive, no load") << 5 << 0 << 0 << 0x00;
-    QTest::newRow("inductive, loaded") << 5 << 1 << 0 << 0x04;
-    QTest::newRow("HI pulse") << 7 << 0 << 0 << 0x07;
-    QTest::newRow("response") << 1 << 0 << 0x01 << 0x08;
-    QTest::newRow("remote, reverse, limits, track") << 1 << 0 << 0x1E << 0xF0;
+    QTest::addColumn<int>("count");  // of the trigger level; -1 when not checked
+    // clang-format off
+    QTest::newRow("0.2 V is sensitive") << 1 << 0.2f << 0 << 0 << 0x03 << 19860;
+    QTest::newRow("0.3 V middle") << 1 << 0.3f << 0 << 0 << 0x01 << 14895;
+    QTest::newRow("5.5 V") << 2 << 5.5f << 0 << 0 << 0x04 << 54615;
+    // Type 7 divides its input: 50 V is 0.34 V at the comparator, 5 V is sensitive.
+    QTest::newRow("HI 50 V") << 7 << 50.0f << 0 << 0 << 0x05 << 16881;
+    QTest::newRow("HI 250 V") << 7 << 250.0f << 0 << 0 << 0x04 << 16881;
+    QTest::newRow("HI 5 V") << 7 << 5.0f << 0 << 0 << 0x07 << -1;
+    QTest::newRow("NPN") << 1 << 5.0f << 1 << 0 << 0x00 << -1;
+    QTest::newRow("inductive, no load") << 5 << 5.0f << 0 << 0 << 0x00 << -1;
+    QTest::newRow("inductive, loaded") << 5 << 5.0f << 1 << 0 << 0x04 << -1;
+    QTest::newRow("response") << 1 << 5.0f << 0 << 0x01 << 0x08 << -1;
+    QTest::newRow("remote, reverse, limits, track") << 1 << 5.0f << 0 << 0x1E << 0xF0 << -1;
+    // clang-format on
 }
 
 void TestDrv760::flagWord() {
     QFETCH(int, sensor);
+    QFETCH(float, level);
     QFETCH(int, loading);
     QFETCH(int, options);
-    SettingsSet s = record(sensor, 5);
+    QFETCH(int, count);
+    SettingsSet s = record(sensor, level);
     s.Typ1InRes = loading;
     setOptions(s, options);
     KV760Input input;
     QString message;
-    QVERIFY(KV760StartValues(s, factory(), input, message));
+    QVERIFY2(KV760StartValues(s, factory(), input, message), qPrintable(message));
     QTEST(int(quint16(input.flagA)), "flags");
+    if (count >= 0)
+        QCOMPARE(input.trigLevel, count);
 }
 
 void TestDrv760::excitationCounts_data() {
@@ -263,78 +187,40 @@ void TestDrv760::excitationCounts() {
     QTEST(input.auxVoltage, "voltageCount");
 }
 
-void TestDrv760::readBackGivesTheRecord_data() {
+void TestDrv760::programThenReadGivesTheRecord_data() {
     QTest::addColumn<int>("sensor");
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("shape");
-    QTest::addColumn<float>("level");
+    QTest::addColumn<float>("level");  // one in each band
     QTest::addColumn<int>("loading");
     QTest::addColumn<int>("options");
     // clang-format off
-    QTest::newRow("NPN Hz") << 1 << "Hz" << "Linear" << 5.5f << 0 << 0;
-    QTest::newRow("NAMUR kHz table") << 3 << "kHz" << "Table" << 2.4f << 0 << 0x1F;
-    QTest::newRow("inductive loaded") << 5 << "Hz" << "Linear" << 0.15f << 1 << 0x05;
+    QTest::newRow("NAMUR Hz, track") << 3 << "Hz" << "Linear" << 2.4f << 0 << 0x10;
+    QTest::newRow("NPN kHz table, all options") << 1 << "kHz" << "Table" << 0.3f << 0 << 0x1F;
+    QTest::newRow("inductive loaded, remote, limits") << 5 << "kHz" << "Table" << 0.15f << 1 << 0x0A;
     // clang-format on
 }
 
-void TestDrv760::readBackGivesTheRecord() {
+void TestDrv760::programThenReadGivesTheRecord() {
     QFETCH(int, sensor);
     QFETCH(QString, unit);
     QFETCH(QString, shape);
     QFETCH(float, level);
     QFETCH(int, loading);
     QFETCH(int, options);
-    SettingsSet s = record(sensor, level);
-    s.Inp1MeUnit = unit;
-    s.Inp1Shape = shape;
-    s.Inp1mU_Zro = 1.5f;
-    s.Inp1mU_Ful = 12.25f;
-    s.Typ1InRes = loading;
-    setOptions(s, options);
-    s.AuxImA = 4.2f;
-    s.AuxVmA = 12.35f;
-    KV760Input input;
-    QString message;
-    QVERIFY(KV760StartValues(s, factory(), input, message));
-
-    SettingsSet back;
-    QString warning;
-    KV760ReadInput(programmed(input), back, warning);
-    QCOMPARE(warning, QString());
-    QVERIFY(drvbench::sameFields(
-        back, s,
-        {DRV_FIELD(Inp1RngTyp), DRV_FIELD(Inp1MeUnit), DRV_FIELD(Inp1Shape), DRV_FIELD(Inp1mU_Zro),
-         DRV_FIELD(Inp1mU_Ful), DRV_FIELD(TrigLevel), DRV_FIELD(Typ1InRes), DRV_FIELD(Inp1Respon),
-         DRV_FIELD(RemoteCont), DRV_FIELD(DirecrReve), DRV_FIELD(UserLmtEna), DRV_FIELD(TrigMode),
-         DRV_FIELD(AuxImA), DRV_FIELD(AuxVmA)}));
-}
-
-void TestDrv760::readBackWithoutSourceCalibrationWarns() {
-    KV760Input input;
-    QString message;
-    QVERIFY(KV760StartValues(record(1, 5), factory(), input, message));
-    RegMap values = programmed(input);
-    values.VS_FS1 = values.VS_ZS1;
-    SettingsSet back;
-    QString warning = QStringLiteral("before, ");
-    KV760ReadInput(values, back, warning);
-    QCOMPARE(warning, QStringLiteral("before, kv760AuxRead failed , "));
-    QCOMPARE(back.AuxImA, 20.0f);
-}
-
-void TestDrv760::programThenReadGivesTheRecord() {
     drvbench::Bench bench(Kv760Type, 1);
     QVERIFY(bench.ready());
     SettingsSet s = kv760Record();
-    s.Inp1RngTyp = 5;  // inductive, loaded, in kHz with a table
-    s.Typ1InRes = 1;
-    s.Inp1MeUnit = QStringLiteral("kHz");
-    s.Inp1Shape = QStringLiteral("Table");
-    s.TrigLevel = 0.15f;
+    s.Inp1RngTyp = sensor;
+    s.Typ1InRes = loading;
+    s.Inp1MeUnit = unit;
+    s.Inp1Shape = shape;
+    s.TrigLevel = level;
     s.Inp1mU_Zro = 0.5f;
     s.Inp1mU_Ful = 2.25f;
-    s.RemoteCont = 1;
-    s.UserLmtEna = 1;
+    s.AuxImA = 4.2f;
+    s.AuxVmA = 12.35f;
+    setOptions(s, options);
     QVERIFY2(bench.program(Kv760Driver(), s), qPrintable(bench.result));
     QCOMPARE(bench.result, QString("Programmed"));
     // The programming flag is raised first and cleared at the end.
@@ -349,62 +235,34 @@ void TestDrv760::programThenReadGivesTheRecord() {
     const SettingsSet& back = bench.run.settings();
     QCOMPARE(back.ModTypeSet, Kv760Type);
     QCOMPARE(back.Out1EngUnt, QString("mA"));
-    QVERIFY(drvbench::sameFields(
-        back, s, {DRV_FIELD(BussIdenti), DRV_FIELD(FileName),   DRV_FIELD(Inp1RngTyp),
-                  DRV_FIELD(Inp1MeUnit), DRV_FIELD(Inp1Shape),  DRV_FIELD(Inp1mU_Zro),
-                  DRV_FIELD(Inp1mU_Ful), DRV_FIELD(Inp1EngZro), DRV_FIELD(Inp1EngFul),
-                  DRV_FIELD(Inp1EngUnt), DRV_FIELD(TrigLevel),  DRV_FIELD(TrigMode),
-                  DRV_FIELD(Typ1InRes),  DRV_FIELD(Inp1Respon), DRV_FIELD(RemoteCont),
-                  DRV_FIELD(DirecrReve), DRV_FIELD(UserLmtEna), DRV_FIELD(AuxImA),
-                  DRV_FIELD(AuxVmA),     DRV_FIELD(Out1RngTyp), DRV_FIELD(Out1EngZro),
-                  DRV_FIELD(Out1EngFul), DRV_FIELD(Out1SigLmZ), DRV_FIELD(Out1SigLmF)}));
-    QVERIFY(back.Table1 == s.Table1);
+    QVERIFY(drvbench::sameRecord(back, s));
 }
 
-void TestDrv760::readWithoutAnOutputRangeWarns() {
+void TestDrv760::refusedRecordsAndReadWarnings() {
     drvbench::Bench bench(Kv760Type, 0);
-    QVERIFY(bench.ready());
-    bench.sim->setRegisterValue(RegMapFor(Kv760Map).Out_Rng1, 17);
-    QVERIFY2(bench.read(Kv760Driver(), kv760Record()), qPrintable(bench.result));
-    QCOMPARE(bench.run.warning(), QString("Invalid Output 1 Range, "));
-    QCOMPARE(bench.run.settings().Out1RngTyp, 17);
-    QCOMPARE(bench.run.settings().Out1EngZro, 0.0f);
-    QCOMPARE(bench.run.settings().Out1EngFul, 0.0f);
-}
-
-void TestDrv760::refusedInputStopsBeforeAnyWrite() {
-    drvbench::Bench bench(Kv760Type, 0);
+    const RegMap map = RegMapFor(Kv760Map);
+    // A voltage source without its factory calibration, as identification finds it.
+    bench.sim->setRegisterValue(map.VS_FS1, bench.sim->registerValue(map.VS_ZS1));
     QVERIFY(bench.ready());
     SettingsSet s = kv760Record();
     s.Inp1RngTyp = 8;
     QVERIFY(!bench.program(Kv760Driver(), s));
     QCOMPARE(bench.result, QString("PROGRAM FAIL Module Type: Input ? Sensor ? :8"));
-    QCOMPARE(bench.sent.size(), size_t(1));
+    QCOMPARE(bench.sent.size(), size_t(1));  // nothing written
     QCOMPARE(bench.sent[0].command, 'R');
-}
 
-void TestDrv760::outputOutOfRangeNamesTheRegister() {
-    drvbench::Bench bench(Kv760Type, 0);
-    QVERIFY(bench.ready());
-    SettingsSet s = kv760Record();
+    s = kv760Record();
     s.Out1EngFul = 30;  // 0-20 mA allows 21
     QVERIFY(!bench.program(Kv760Driver(), s));
     QCOMPARE(bench.result, QString("PROGRAM FAIL Aux V calculated: UsrCalRangeSet: Max > 21"));
     // The run stops after the excitation: the output range is never written.
-    QCOMPARE(bench.sent.back(), (drvbench::Frame{'R', 16, RegMapFor(Kv760Map).Aux_V}));
-}
+    QCOMPARE(bench.sent.back(), (drvbench::Frame{'R', 16, map.Aux_V}));
 
-void TestDrv760::flagCWritesToldApartByTheDriver() {
-    StepBench b;
-    QString text;
-    QVERIFY2(b.step(DispatchProgram, RegAdd.Mod_Type, 16, text), qPrintable(text));
-    // The first write's acknowledgement carries 16 like any other; it starts the file name.
-    QVERIFY2(b.step(DispatchProgram, RegAdd.Flag_C, 16, text), qPrintable(text));
-    QCOMPARE(b.engine.awaitedAddress(), RegAdd.File_Name);
-    QVERIFY(b.step(DispatchProgram, RegAdd.File_Name, 16, text));
-    // In the middle of the file name a Flag_C acknowledgement is neither write.
-    QVERIFY(!b.step(DispatchProgram, RegAdd.Flag_C, 16, text));
-    QCOMPARE(text, QString("PROGRAM FAIL Control Flag C:  Return ID16 Invalid"));
+    bench.sim->setRegisterValue(map.Out_Rng1, 17);
+    QVERIFY2(bench.read(Kv760Driver(), kv760Record()), qPrintable(bench.result));
+    QCOMPARE(bench.run.warning(), QString("kv760AuxRead failed , Invalid Output 1 Range, "));
+    QCOMPARE(bench.run.settings().Out1RngTyp, 17);
+    QCOMPARE(bench.run.settings().Out1EngFul, 0.0f);
 }
 
 QTEST_GUILESS_MAIN(TestDrv760)

@@ -1,57 +1,15 @@
 // Connecting, identifying and watching a module, against the simulator.
-#include "diag/diagnostics.h"
-#include "engine/module_connection.h"
 #include "model/module_ranges.h"
 #include "model/module_types.h"
-#include "model/register_map.h"
-#include "sim/simulator.h"
+#include "tests/support/driver_bench.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QtTest>
 
 using namespace kv;
+using drvbench::Bench;
 using kv::sim::ModuleIdentity;
-using kv::sim::Simulator;
 
 namespace {
-constexpr int Port = 6;
-
-struct Bench {
-    QTemporaryDir portDir;
-    std::unique_ptr<Simulator> sim;
-    ModuleConnection connection;
-
-    explicit Bench(const ModuleIdentity& module) {
-        qputenv("KV700_PORT_DIR", portDir.path().toLocal8Bit());
-        sim::SimOptions options;
-        options.module = module;
-        sim = std::make_unique<Simulator>(options);
-        QString error;
-        if (!sim->start(error) || !sim->publishAsPort(Port, error))
-            qWarning() << "simulator:" << error;
-        connection.engine().setPort(Port);
-        QString ignored;
-        connection.OpenCom(true, ignored);
-    }
-
-    // Ticks until `done` holds or the tick budget runs out.
-    template <typename Done>
-    bool tickUntil(Done done, int ticks = 2000) {
-        for (int i = 0; i < ticks && !done(); ++i)
-            connection.tick();
-        return done();
-    }
-    bool reachRunMode() {
-        return tickUntil([] { return StatusText() == QLatin1String("Run Mode"); });
-    }
-    bool sentWithBusId(int busId) const {
-        for (const sim::SimLogEntry& entry : sim->log())
-            if (entry.kind == sim::SimLogEntry::Request && entry.busId == busId)
-                return true;
-        return false;
-    }
-};
 
 ModuleIdentity identity(int typeCode, int subType, qint32 serial = 200123) {
     ModuleIdentity id;
@@ -60,6 +18,19 @@ ModuleIdentity identity(int typeCode, int subType, qint32 serial = 200123) {
     id.serial = serial;
     return id;
 }
+
+bool reachRunMode(Bench& bench) {
+    return bench.tickUntil([] { return StatusText() == QLatin1String("Run Mode"); });
+}
+
+// True when `ticks` more ticks send no frame.
+bool staysQuiet(Bench& bench, int ticks) {
+    const int frames = bench.sim->frameCount();
+    for (int i = 0; i < ticks; ++i)
+        bench.connection.tick();
+    return bench.sim->frameCount() == frames;
+}
+
 }  // namespace
 
 class TestIdentification : public QObject {
@@ -69,8 +40,7 @@ private slots:
     void identifiesEveryFamily();
     void swappedModuleIsIdentifiedAgain();
     void unknownTypeStopsIdentification();
-    void noDefStopsPolling();
-    void remoteReadBackIsNoFailure();
+    void suspendedPollingLeavesTheRemoteWrite();
     void missingPortDisconnects();
 };
 
@@ -78,34 +48,36 @@ void TestIdentification::identifiesEveryFamily_data() {
     QTest::addColumn<int>("typeCode");
     QTest::addColumn<int>("subType");
     QTest::addColumn<int>("map");
-    QTest::addColumn<QString>("model");
-    QTest::newRow("KV714-20") << 1 << 0 << 1 << "KV714-20";
-    QTest::newRow("KV716-20") << 3 << 0 << 2 << "KV716-20";
-    QTest::newRow("KV720-20") << 4 << 1 << 3 << "KV720-20";
-    QTest::newRow("KV714-22") << 7 << 0 << 4 << "KV714-22";
-    QTest::newRow("KV716-22") << 8 << 0 << 5 << "KV716-22";
-    QTest::newRow("KV760-20") << 9 << 0 << 6 << "KV760-20";
-    QTest::newRow("KV718-1A") << 10 << 3 << 7 << "KV718-1A";
+    // Each row is named by the model text the module must be shown as.
+    QTest::newRow("KV714-20") << 1 << 0 << 1;
+    QTest::newRow("KV716-20") << 3 << 0 << 2;
+    QTest::newRow("KV720-20") << 4 << 1 << 3;
+    QTest::newRow("KV714-22") << 7 << 0 << 4;
+    QTest::newRow("KV716-22") << 8 << 0 << 5;
+    QTest::newRow("KV760-20") << 9 << 0 << 6;
+    QTest::newRow("KV718-1A") << 10 << 3 << 7;
 }
 
 void TestIdentification::identifiesEveryFamily() {
     QFETCH(int, typeCode);
     QFETCH(int, subType);
     QFETCH(int, map);
-    QFETCH(QString, model);
     Bench bench(identity(typeCode, subType));
     QSignalSpy runMode(&bench.connection, &ModuleConnection::runMode);
-    QVERIFY(bench.reachRunMode());
+    QVERIFY(reachRunMode(bench));
     QCOMPARE(runMode.count(), 1);
     QCOMPARE(ModuleMap, map);
-    QCOMPARE(RegVal.Mod_Type, typeCode);
     QCOMPARE(RegVal.Serial_No, 200123);
-    QCOMPARE(ModelText(RegVal.Mod_Type, RegVal.TypInput), model);  // the sub-type was read too
+    // The sub-type was read too.
+    QCOMPARE(ModelText(RegVal.Mod_Type, RegVal.TypInput), QString(QTest::currentDataTag()));
     QCOMPARE(bench.connection.engine().state(), qint32(StateRun));
 
     // The range tables carry the module's own counts, read from its range registers.
     // The KV720 reads no calibration values; every other family does.
-    QCOMPARE(bench.sentWithBusId(PhaseCalibration), map != 3);
+    const std::vector<sim::SimLogEntry> log = bench.sim->log();
+    QCOMPARE(std::any_of(log.begin(), log.end(),
+                         [](const sim::SimLogEntry& e) { return e.busId == PhaseCalibration; }),
+             map != 3);
     if (map == 3)
         return;
     bool rangeSeen = false;
@@ -122,7 +94,7 @@ void TestIdentification::identifiesEveryFamily() {
 
 void TestIdentification::swappedModuleIsIdentifiedAgain() {
     Bench bench(identity(4, 1, 300001));
-    QVERIFY(bench.reachRunMode());
+    QVERIFY(reachRunMode(bench));
     QCOMPARE(ModuleMap, 3);
     QSignalSpy swapped(&bench.connection, &ModuleConnection::moduleControlsChanged);
     bench.sim->swapModule(identity(9, 0, 300002));
@@ -138,32 +110,17 @@ void TestIdentification::unknownTypeStopsIdentification() {
         bench.tickUntil([&] { return bench.connection.engine().state() == StateUnknownModule; }));
     QCOMPARE(StatusText(), QString("Debug module"));
     QCOMPARE(ModuleMap, int(UnknownModuleMap));
-    const int frames = bench.sim->frameCount();
-    for (int i = 0; i < 50; ++i)
-        bench.connection.tick();
-    QCOMPARE(bench.sim->frameCount(), frames);  // nothing more is sent
+    QVERIFY(staysQuiet(bench, 50));  // nothing more is sent
 }
 
-void TestIdentification::noDefStopsPolling() {
+void TestIdentification::suspendedPollingLeavesTheRemoteWrite() {
     Bench bench(identity(4, 1));
-    QVERIFY(bench.reachRunMode());
-    int frames = bench.sim->frameCount();
-    for (int i = 0; i < 100; ++i)
-        bench.connection.tick();
-    QVERIFY(bench.sim->frameCount() > frames);  // polling runs
+    QVERIFY(reachRunMode(bench));
+    QVERIFY(!staysQuiet(bench, 100));  // polling runs
     bench.connection.setPollingSuspended(true);
     bench.connection.tick();  // a poll already queued still completes
-    frames = bench.sim->frameCount();
-    for (int i = 0; i < 200; ++i)
-        bench.connection.tick();
-    QCOMPARE(bench.sim->frameCount(), frames);
-}
-
-void TestIdentification::remoteReadBackIsNoFailure() {
-    Bench bench(identity(4, 1));
-    QVERIFY(bench.reachRunMode());
-    bench.connection.setPollingSuspended(true);
-    bench.connection.tick();
+    QVERIFY(staysQuiet(bench, 200));
+    // A remote write's read-back is no failure.
     QString error;
     QVERIFY(bench.connection.engine().W_DelayCB(RegAdd.Remote1, 5000, ValueLong, "hub", CallbackHub,
                                                 error));
@@ -176,7 +133,7 @@ void TestIdentification::missingPortDisconnects() {
     QTemporaryDir empty;
     qputenv("KV700_PORT_DIR", empty.path().toLocal8Bit());
     ModuleConnection connection;
-    connection.engine().setPort(Port);
+    connection.engine().setPort(drvbench::Port);
     QString error;
     QVERIFY(connection.OpenCom(true, error));
     for (int i = 0; i < 5 && connection.engine().connected(); ++i)

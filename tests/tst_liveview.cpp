@@ -115,20 +115,6 @@ void kv718() {
     RegVal.Input_Reading = 2500;
 }
 
-// Any family with a valid configuration.
-void validModule(int map) {
-    switch (map) {
-    case Kv720Map:
-        return kv720();
-    case Kv760Map:
-        return kv760();
-    case Kv718AMap:
-        return kv718();
-    default:
-        return kv716v1(map);
-    }
-}
-
 LiveView fresh() {
     LiveView view;
     ShowModuleControls(view, ModuleMap);
@@ -145,7 +131,43 @@ LiveView drawn() {
     return view;
 }
 
+// Both signal limits of a first-version KV716 on; output 1's cover its whole calibration.
+void kv716Limits(qint32 low2, qint32 high2) {
+    RegVal.Sig_Lmt_On = 1;
+    RegVal.Sig_Lmt1_Z = 820;
+    RegVal.Sig_Lmt1_F = 4100;
+    RegVal.Sig_Lmt2_Z = low2;
+    RegVal.Sig_Lmt2_F = high2;
+}
+
+// What a drawn panel shows, by name: "in.value", "out2.error", "out1.lamps" (low/high)...
+QString lamp(Lamp state) {
+    return state == Lamp::Off ? "Off" : state == Lamp::Alarm ? "Alarm" : "Pulse";
+}
+
+QMap<QString, QString> shown(const LiveView& view) {
+    QMap<QString, QString> texts{{"in.value", view.input.value},
+                                 {"in.error", view.input.error},
+                                 {"in.summary", view.input.summary},
+                                 {"in.response", view.input.response},
+                                 {"in.lamps", lamp(view.input.low) + '/' + lamp(view.input.high)}};
+    for (int i = 0; i < 2; ++i) {
+        const OutputView& out = view.outputs[i];
+        const QString name = QStringLiteral("out%1.").arg(i + 1);
+        texts.insert(name + "value", out.value);
+        texts.insert(name + "error", out.error);
+        texts.insert(name + "summary", out.summary);
+        texts.insert(name + "remote", out.remote ? "yes" : "no");
+        texts.insert(name + "lamps", lamp(out.low) + '/' + lamp(out.high));
+    }
+    return texts;
+}
+
+using Scene = void (*)();
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Scene)
 
 class TestLiveView : public QObject {
     Q_OBJECT
@@ -153,39 +175,12 @@ private slots:
     void panelsFollowTheFamily();
     void identityValues();
 
-    void inputLimits_data();
-    void inputLimits();
     void liveIndicatorPulsesBackAndForth();
     void inputErrorLastsUntilTheReadingIsGood();
-
-    void kv720Inputs_data();
-    void kv720Inputs();
-    void kv720InvalidInputRange_data();
-    void kv720InvalidInputRange();
-    void kv720FlagsAndRemote();
-
-    void outputProjection_data();
-    void outputProjection();
-    void invalidOutputRange_data();
-    void invalidOutputRange();
-    void outputCalibrationFailures();
-
-    void kv760Inputs_data();
-    void kv760Inputs();
-
-    void kv718Coupling_data();
-    void kv718Coupling();
-    void kv718SwitchesAndRange();
-
-    void kv714FirstVersionUserCounts();
-    void kv714SwitchSelectedRows();
-    void kv714SwitchCombinations_data();
-    void kv714SwitchCombinations();
-    void kv716TwoOutputs();
-    void kv716OutputOnRemoteSwitch();
-    void kv716DfCombinationRefused();
-    void kv716SignalLimitFailureNamesOutput2();
-    void kv714SecondVersionUsesEngineeringRange();
+    void switchCombinations_data();
+    void switchCombinations();
+    void scenes_data();
+    void scenes();
 };
 
 void TestLiveView::panelsFollowTheFamily() {
@@ -232,37 +227,6 @@ void TestLiveView::identityValues() {
     QCOMPARE(view.identity.serial, QStringLiteral("204518"));
 }
 
-void TestLiveView::inputLimits_data() {
-    QTest::addColumn<int>("map");
-    QTest::addColumn<int>("reading");
-    QTest::addColumn<QString>("error");
-    QTest::addColumn<Lamp>("low");
-    QTest::addColumn<Lamp>("high");
-    QTest::newRow("KV720 2") << int(Kv720Map) << 2 << "" << Lamp::Pulse << Lamp::Off;
-    QTest::newRow("KV720 10500") << int(Kv720Map) << 10500 << "" << Lamp::Pulse << Lamp::Off;
-    QTest::newRow("KV720 10501") << int(Kv720Map) << 10501 << "Input Hi" << Lamp::Off
-                                 << Lamp::Alarm;
-    QTest::newRow("KV714 v1 4090") << int(Kv714v1Map) << 4090 << "" << Lamp::Pulse << Lamp::Off;
-    QTest::newRow("KV714 v1 4091")
-        << int(Kv714v1Map) << 4091 << "Input Hi" << Lamp::Off << Lamp::Alarm;
-    QTest::newRow("KV760 10501") << int(Kv760Map) << 10501 << "Input Hi" << Lamp::Off
-                                 << Lamp::Alarm;
-}
-
-void TestLiveView::inputLimits() {
-    QFETCH(int, map);
-    QFETCH(int, reading);
-    QFETCH(QString, error);
-    QFETCH(Lamp, low);
-    QFETCH(Lamp, high);
-    validModule(map);  // so the limit alone decides
-    RegVal.Input_Reading = reading;
-    const LiveView view = drawn();
-    QCOMPARE(view.input.error, error);
-    QCOMPARE(view.input.low, low);
-    QCOMPARE(view.input.high, high);
-}
-
 void TestLiveView::liveIndicatorPulsesBackAndForth() {
     kv720();
     LiveView view = drawn();
@@ -298,275 +262,7 @@ void TestLiveView::inputErrorLastsUntilTheReadingIsGood() {
     QVERIFY(view.input.error.isEmpty());
 }
 
-void TestLiveView::kv720Inputs_data() {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("typeInUnit");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("summary");
-    // Reading 4375 of 0..250 in engineering units; measured range 0..10.
-    QTest::newRow("mV") << 1 << 0x11 << "109.38 kPa "
-                        << "mv : 0.00-10.00 mVLinear\r\nEng : 0.00-250.00 kPa ";
-    QTest::newRow("thermocouple T degF") << 2 << 0x28 << "109.38 °F"
-                                         << "TC : Type T\r\nCal : 0.00-10.00°F";
-    QTest::newRow("RTD 3-wire pt1000 K") << 3 << 0x32 << "109.38 °K"
-                                         << "RTDT 3W : pt1000.\r\nCal : 0.00-10.00°K";
-    QTest::newRow("resistance kohm") << 6 << 0x21 << "109.38 kPa "
-                                     << "RT 2W : 0.00-10.00 kohmLinear\r\nEng : 0.00-250.00 kPa ";
-    QTest::newRow("shape code outside the list") << 2 << 0x1A << "109.38 °C"
-                                                 << "TC : \r\nCal : 0.00-10.00°C";
-    QTest::newRow("unknown kind") << 9 << 0x11 << "109.38 MU TYPE ?"
-                                  << "?? : Shape TYPE ?\r\nCal : 0.00-10.00MU TYPE ?";
-}
-
-void TestLiveView::kv720Inputs() {
-    QFETCH(int, kind);
-    QFETCH(int, typeInUnit);
-    QFETCH(QString, value);
-    QFETCH(QString, summary);
-    kv720();
-    RegVal.TypInput = qint16(kind);
-    RegVal.Type_In_Unit = qint16(typeInUnit);
-    RegVal.Input_Reading = 4375;
-    const LiveView view = drawn();
-    QCOMPARE(view.input.value, value);
-    QCOMPARE(view.input.summary, summary);
-    QVERIFY(view.input.error.isEmpty());
-}
-
-void TestLiveView::kv720InvalidInputRange_data() {
-    QTest::addColumn<int>("range");
-    QTest::newRow("0") << 0;
-    QTest::newRow("9") << 9;
-}
-
-void TestLiveView::kv720InvalidInputRange() {
-    QFETCH(int, range);
-    kv720();
-    LiveView view = drawn();
-    QCOMPARE(view.outputs[0].value, QStringLiteral("12.00 mA"));
-    RegVal.In_Rng1 = range;
-    redraw(view);
-    QCOMPARE(view.input.error, QStringLiteral("Invalid Range"));
-    QCOMPARE(view.input.value, QStringLiteral("?? "));
-    QCOMPARE(view.outputs[0].error, QStringLiteral("Input Error !!"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-}
-
-void TestLiveView::kv720FlagsAndRemote() {
-    kv720();
-    RegVal.Flag_A = 1 << 1;
-    LiveView view = drawn();
-    QCOMPARE(view.input.response, QStringLiteral("Slow"));
-    QVERIFY(!view.outputs[0].remote);
-
-    RegVal.Flag_A = 0;
-    RegVal.in_ch = qint16(0x80 | 3);  // output under remote control
-    RegVal.Remote1 = 2500;            // a quarter of the span
-    redraw(view);
-    QCOMPARE(view.input.response, QStringLiteral("Fast"));
-    QVERIFY(view.outputs[0].remote);
-    QCOMPARE(view.outputs[0].value, QStringLiteral("8.00 mA"));
-    QCOMPARE(view.outputs[0].summary,
-             QStringLiteral("0--20mA  Action: Direct\r\nRem:4.00--20.00mA"));
-}
-
-void TestLiveView::outputProjection_data() {
-    QTest::addColumn<int>("flags");  // Flag_A: bit 2 limits, bit 3 reverse
-    QTest::addColumn<int>("reading");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("error");
-    QTest::addColumn<Lamp>("low");
-    QTest::addColumn<Lamp>("high");
-    const int limits = 1 << 2;
-    const int reverse = 1 << 3;
-    QTest::newRow("half way") << 0 << 5000 << "12.00 mA"
-                              << "" << Lamp::Off << Lamp::Off;
-    QTest::newRow("reverse at zero shows full scale") << reverse << 0 << "20.00 mA"
-                                                      << "" << Lamp::Off << Lamp::Off;
-    QTest::newRow("below range") << 0 << -500 << "3.20 mA"
-                                 << "Low Range Limit" << Lamp::Alarm << Lamp::Off;
-    QTest::newRow("above range") << 0 << 10400 << "20.64 mA"
-                                 << "High Range Limit" << Lamp::Off << Lamp::Alarm;
-    QTest::newRow("limits: held at the low limit")
-        << limits << -500 << "3.80 mA"
-        << "Low Signal Limit" << Lamp::Alarm << Lamp::Off;
-    QTest::newRow("limits: beyond the range but inside the limit") << limits << 10400 << "20.64 mA"
-                                                                   << "" << Lamp::Off << Lamp::Off;
-    QTest::newRow("limits: held at the high limit")
-        << limits << 10700 << "21.00 mA"
-        << "High Signal Limit" << Lamp::Off << Lamp::Alarm;
-    QTest::newRow("limits and reverse") << (limits | reverse) << 10500 << "3.80 mA"
-                                        << "Low Signal Limit" << Lamp::Alarm << Lamp::Off;
-}
-
-void TestLiveView::outputProjection() {
-    QFETCH(int, flags);
-    QFETCH(int, reading);
-    QFETCH(QString, value);
-    QFETCH(QString, error);
-    QFETCH(Lamp, low);
-    QFETCH(Lamp, high);
-    kv720();
-    RegVal.Flag_A = qint16(flags);
-    RegVal.Input_Reading = reading;
-    const LiveView view = drawn();
-    const OutputView& out = view.outputs[0];
-    QCOMPARE(out.value, value);
-    QCOMPARE(out.error, error);
-    QCOMPARE(out.low, low);
-    QCOMPARE(out.high, high);
-    const bool limitsOn = flags & (1 << 2);
-    QCOMPARE(out.summary, QStringLiteral("0--20mA  Action: ") +
-                              (flags & (1 << 3) ? "Reverse" : "Direct") + "\r\nCal: 4.00--20.00mA" +
-                              (limitsOn ? " Limit: 3.80--21.00mA" : ""));
-}
-
-void TestLiveView::invalidOutputRange_data() {
-    QTest::addColumn<int>("range");
-    QTest::addColumn<QString>("summary");
-    QTest::newRow("0") << 0 << " = ?? 0";
-    QTest::newRow("not read") << -1 << " = ?? FFFFFFFF";
-}
-
-void TestLiveView::invalidOutputRange() {
-    QFETCH(int, range);
-    QFETCH(QString, summary);
-    kv720();
-    RegVal.Out_Rng1 = range;
-    const LiveView view = drawn();
-    QCOMPARE(view.outputs[0].error, QStringLiteral("Invalid Output Range !!"));
-    QCOMPARE(view.outputs[0].summary, summary);
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-    QCOMPARE(view.input.value, QStringLiteral("125.00 kPa "));  // the input is still shown
-}
-
-void TestLiveView::outputCalibrationFailures() {
-    kv720();
-    RegVal.COUT_Z = 0;  // the module's output calibration not read
-    LiveView view = drawn();
-    QCOMPARE(view.outputs[0].error, QStringLiteral("Out 1 Invalid Cal Values"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-
-    kv720();
-    RegVal.Flag_A = 1 << 2;
-    RegVal.Sig_Lmt1_F = 0;
-    redraw(view);
-    QCOMPARE(view.outputs[0].error, QStringLiteral("SL 1 Invalid User Cal"));
-    QCOMPARE(view.outputs[0].summary, QStringLiteral("3 Limit"));
-}
-
-void TestLiveView::kv760Inputs_data() {
-    QTest::addColumn<int>("typeInUnit");
-    QTest::addColumn<float>("frequency");
-    QTest::addColumn<int>("flags");
-    QTest::addColumn<QString>("summary");
-    QTest::addColumn<QString>("response");
-    QTest::newRow("type 3, Hz, linear")
-        << (3 << 4) << 512.0f << 0
-        << "T7: 0.00-5000.00 Hz /Linear - 512.00 Hz\r\nC:0-1500 rpm   V:0.250 P:4.500 T:2.125"
-        << "Filt OFF";
-    QTest::newRow("type 1, kHz, table, filter on")
-        << ((1 << 4) | 0x80 | 1) << 2412.5f << (1 << 3)
-        << "T7: 0.00-5.00 kHz/Table - 2.41 kHz\r\nC:0-1500 rpm   V:0.250 P:4.500 T:2.125"
-        << "Filt ON";
-    // Type 7 scales the pulse levels and shows one decimal.
-    QTest::newRow("type 7") << (7 << 4) << 999.0f << 0
-                            << "T8: 0.00-5000.00 Hz /Linear - 999.00 Hz\r\nC:0-1500 rpm   "
-                               "V:36.8 P:661.8 T:312.5"
-                            << "Filt OFF";
-}
-
-void TestLiveView::kv760Inputs() {
-    QFETCH(int, typeInUnit);
-    QFETCH(float, frequency);
-    QFETCH(int, flags);
-    QFETCH(QString, summary);
-    QFETCH(QString, response);
-    kv760();
-    RegVal.Type_In_Unit = qint16(typeInUnit);
-    RegVal.In_Freq = frequency;
-    RegVal.Flag_A = qint16(flags);
-    const LiveView view = drawn();
-    QCOMPARE(view.input.summary, summary);
-    QCOMPARE(view.input.value, QStringLiteral("750.00 rpm "));
-    QCOMPARE(view.input.response, response);
-    QCOMPARE(view.outputs[0].value, QStringLiteral("0.50 V"));
-}
-
-void TestLiveView::kv718Coupling_data() {
-    QTest::addColumn<int>("coupling");
-    QTest::addColumn<QString>("range");
-    QTest::newRow("DC volts") << 0 << "Range: +/-10.00V";
-    QTest::newRow("AC volts") << 2 << "Range: 7.07Vac";
-    QTest::newRow("AC milliamps") << 3 << "Range: 7.07mAac";
-}
-
-void TestLiveView::kv718Coupling() {
-    QFETCH(int, coupling);
-    QFETCH(QString, range);
-    kv718();
-    RegVal.Flag_A = qint16(coupling | (1 << 3) | (1 << 7));  // shaped, fast
-    const LiveView view = drawn();
-    QCOMPARE(view.input.summary, range + "\r\n Cal: 0.000 ... 10.000 V    Shaped");
-    QCOMPARE(view.input.value, QStringLiteral("2.50 V   "));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("2.50 V"));
-}
-
-void TestLiveView::kv718SwitchesAndRange() {
-    kv718();
-    RegVal.Sw_In1 = 14;
-    LiveView view = drawn();
-    QCOMPARE(view.input.error, QStringLiteral(" IN /OUT  Invalid !!"));
-    QCOMPARE(view.input.value, QStringLiteral("?? "));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("?? "));
-
-    kv718();
-    RegVal.In_Rng1 = 17;
-    view = drawn();
-    QCOMPARE(view.input.error, QStringLiteral("Invalid Input 1 Range"));
-    QCOMPARE(view.input.value, QStringLiteral("?? "));
-    QVERIFY(view.outputs[0].value.isEmpty());  // no output drawn
-}
-
-void TestLiveView::kv714FirstVersionUserCounts() {
-    kv714v1();
-    RegVal.Flag_A = -1;  // the first version has no flag register
-    LiveView view = fresh();
-    view.input.response = "Slow";  // from Resp1
-    redraw(view);
-    QCOMPARE(view.input.value, QStringLiteral("12.00 mA"));
-    QCOMPARE(view.input.summary, QStringLiteral("F=Range: 4--20mA\r\n Cal: 4.000--20.000 mA"));
-    QCOMPARE(view.input.response, QStringLiteral("Slow"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("12.00 mA"));
-
-    // A user calibration on part of the row: counts 800..1600 are 8..16 mA.
-    RegVal.Usr_In1_Z = 800;
-    RegVal.Usr_In1_F = 1600;
-    RegVal.Input_Reading = 1000;  // a quarter of the user span
-    redraw(view);
-    QCOMPARE(view.input.value, QStringLiteral("10.00 mA"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("8.00 mA"));
-
-    RegVal.Usr_In1_F = 800;  // no span
-    redraw(view);
-    QCOMPARE(view.input.error, QStringLiteral("Division by zero"));
-    QCOMPARE(view.outputs[0].error, QStringLiteral("Input Error !!"));
-}
-
-void TestLiveView::kv714SwitchSelectedRows() {
-    kv714v1();
-    RegVal.Sw_In1 = 4;   // 4..20 mA by switch
-    RegVal.Sw_Out1 = 9;  // 0..10 V by switch
-    RegVal.Sig_Lmt_On = 1;
-    RegVal.IO_Dir = 3;  // switch ranges are never reversed or limited
-    const LiveView view = drawn();
-    QCOMPARE(view.input.summary, QStringLiteral("\r\n4 = 4--20mA"));
-    QCOMPARE(view.input.value, QStringLiteral("12.00 mA"));
-    QCOMPARE(view.outputs[0].summary, QStringLiteral("\r\n9 = 0--10V"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("5.00 V"));
-}
-
-void TestLiveView::kv714SwitchCombinations_data() {
+void TestLiveView::switchCombinations_data() {
     QTest::addColumn<int>("map");
     QTest::addColumn<int>("in");
     QTest::addColumn<int>("out1");
@@ -583,7 +279,7 @@ void TestLiveView::kv714SwitchCombinations_data() {
         << int(Kv716v1Map) << 15 << 15 << 3 << false;
 }
 
-void TestLiveView::kv714SwitchCombinations() {
+void TestLiveView::switchCombinations() {
     QFETCH(int, map);
     QFETCH(int, in);
     QFETCH(int, out1);
@@ -600,97 +296,130 @@ void TestLiveView::kv714SwitchCombinations() {
         QCOMPARE(view.outputs[0].summary, QString::number(out1, 16).toUpper() + "\r\n");
 }
 
-void TestLiveView::kv716TwoOutputs() {
-    kv716v1();
-    RegVal.IO_Dir = 1;  // output 2 reversed
-    LiveView view = drawn();
-    QCOMPARE(view.outputs[0].value, QStringLiteral("12.00 mA"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("5.00 V"));
-    QCOMPARE(view.outputs[1].summary,
-             QStringLiteral("F=Range: 0--10V  Action: Reverse\r\n Cal: 0.00--10.00V"));
-
-    RegVal.IO_Dir = 2;            // output 1 reversed
-    RegVal.Input_Reading = 1640;  // three quarters
-    redraw(view);
-    QCOMPARE(view.outputs[0].value, QStringLiteral("8.00 mA"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("7.50 V"));
-
-    // Signal limits on: output 2 held at its upper limit of 6 V.
-    RegVal.IO_Dir = 0;
-    RegVal.Sig_Lmt_On = 1;
-    RegVal.Sig_Lmt1_Z = 820;
-    RegVal.Sig_Lmt1_F = 4100;
-    RegVal.Sig_Lmt2_Z = 100;
-    RegVal.Sig_Lmt2_F = 2440;  // 6 V
-    redraw(view);
-    QCOMPARE(view.outputs[1].value, QStringLiteral("6.00 V"));
-    QCOMPARE(view.outputs[1].error, QStringLiteral("High Signal Limit"));
-    QCOMPARE(view.outputs[1].high, Lamp::Alarm);
-    QVERIFY(view.outputs[0].error.isEmpty());
+void TestLiveView::scenes_data() {
+    QTest::addColumn<Scene>("scene");
+    QTest::addColumn<QStringList>("expected");  // name=text, names as shown() gives them
+    // clang-format off
+    // The input's limits: the reading alone decides.
+    QTest::newRow("KV720 reading 2") << Scene([] { kv720(); RegVal.Input_Reading = 2; }) << QStringList{"in.error=", "in.lamps=Pulse/Off"};
+    QTest::newRow("KV720 reading 10500") << Scene([] { kv720(); RegVal.Input_Reading = 10500; }) << QStringList{"in.error=", "in.lamps=Pulse/Off"};
+    QTest::newRow("KV720 reading 10501") << Scene([] { kv720(); RegVal.Input_Reading = 10501; }) << QStringList{"in.error=Input Hi", "in.lamps=Off/Alarm"};
+    QTest::newRow("KV714 v1 reading 4090") << Scene([] { kv716v1(Kv714v1Map); RegVal.Input_Reading = 4090; }) << QStringList{"in.error=", "in.lamps=Pulse/Off"};
+    QTest::newRow("KV714 v1 reading 4091") << Scene([] { kv716v1(Kv714v1Map); RegVal.Input_Reading = 4091; }) << QStringList{"in.error=Input Hi", "in.lamps=Off/Alarm"};
+    QTest::newRow("KV760 reading 10501") << Scene([] { kv760(); RegVal.Input_Reading = 10501; }) << QStringList{"in.error=Input Hi", "in.lamps=Off/Alarm"};
+    // KV720 inputs: reading 4375 of 0..250 in engineering units; measured range 0..10.
+    QTest::newRow("KV720 mV") << Scene([] { kv720(); RegVal.Input_Reading = 4375; }) << QStringList{
+        "in.value=109.38 kPa ", "in.summary=mv : 0.00-10.00 mVLinear\r\nEng : 0.00-250.00 kPa ", "in.error="};
+    QTest::newRow("KV720 thermocouple T degF") << Scene([] { kv720(); RegVal.TypInput = 2; RegVal.Type_In_Unit = 0x28; RegVal.Input_Reading = 4375; })
+        << QStringList{"in.value=109.38 °F", "in.summary=TC : Type T\r\nCal : 0.00-10.00°F"};
+    QTest::newRow("KV720 RTD 3-wire pt1000 K") << Scene([] { kv720(); RegVal.TypInput = 3; RegVal.Type_In_Unit = 0x32; RegVal.Input_Reading = 4375; })
+        << QStringList{"in.value=109.38 °K", "in.summary=RTDT 3W : pt1000.\r\nCal : 0.00-10.00°K"};
+    QTest::newRow("KV720 resistance kohm") << Scene([] { kv720(); RegVal.TypInput = 6; RegVal.Type_In_Unit = 0x21; RegVal.Input_Reading = 4375; })
+        << QStringList{"in.value=109.38 kPa ", "in.summary=RT 2W : 0.00-10.00 kohmLinear\r\nEng : 0.00-250.00 kPa "};
+    QTest::newRow("KV720 shape code outside the list") << Scene([] { kv720(); RegVal.TypInput = 2; RegVal.Type_In_Unit = 0x1A; RegVal.Input_Reading = 4375; })
+        << QStringList{"in.value=109.38 °C", "in.summary=TC : \r\nCal : 0.00-10.00°C"};
+    QTest::newRow("KV720 unknown kind") << Scene([] { kv720(); RegVal.TypInput = 9; RegVal.Input_Reading = 4375; })
+        << QStringList{"in.value=109.38 MU TYPE ?", "in.summary=?? : Shape TYPE ?\r\nCal : 0.00-10.00MU TYPE ?", "in.error="};
+    // KV720 output 4..20 mA; Flag_A bit 2 switches its limits 3.8..21 mA on, bit 3 reverses it.
+    QTest::newRow("KV720 output half way") << Scene(kv720) << QStringList{"out1.value=12.00 mA", "out1.error=", "out1.lamps=Off/Off"};
+    QTest::newRow("KV720 output reversed at zero shows full scale") << Scene([] { kv720(); RegVal.Flag_A = 1 << 3; RegVal.Input_Reading = 0; })
+        << QStringList{"out1.value=20.00 mA", "out1.error=", "out1.lamps=Off/Off"};
+    QTest::newRow("KV720 output below range") << Scene([] { kv720(); RegVal.Input_Reading = -500; })
+        << QStringList{"out1.value=3.20 mA", "out1.error=Low Range Limit", "out1.lamps=Alarm/Off"};
+    QTest::newRow("KV720 output above range") << Scene([] { kv720(); RegVal.Input_Reading = 10400; })
+        << QStringList{"out1.value=20.64 mA", "out1.error=High Range Limit", "out1.lamps=Off/Alarm"};
+    QTest::newRow("KV720 output held at the low limit") << Scene([] { kv720(); RegVal.Flag_A = 1 << 2; RegVal.Input_Reading = -500; })
+        << QStringList{"out1.value=3.80 mA", "out1.error=Low Signal Limit", "out1.lamps=Alarm/Off"};
+    QTest::newRow("KV720 output beyond the range, inside the limit") << Scene([] { kv720(); RegVal.Flag_A = 1 << 2; RegVal.Input_Reading = 10400; })
+        << QStringList{"out1.value=20.64 mA", "out1.error=", "out1.lamps=Off/Off"};
+    QTest::newRow("KV720 output held at the high limit") << Scene([] { kv720(); RegVal.Flag_A = 1 << 2; RegVal.Input_Reading = 10700; })
+        << QStringList{"out1.value=21.00 mA", "out1.error=High Signal Limit", "out1.lamps=Off/Alarm"};
+    QTest::newRow("KV720 output limited and reversed") << Scene([] { kv720(); RegVal.Flag_A = 0b1100; RegVal.Input_Reading = 10500; })
+        << QStringList{"out1.value=3.80 mA", "out1.error=Low Signal Limit", "out1.lamps=Alarm/Off"};
+    // KV760: 0..5000 Hz shown as 0..1500 rpm, output 0..1 V.
+    QTest::newRow("KV760 type 3, Hz, linear") << Scene(kv760) << QStringList{
+        "in.summary=T7: 0.00-5000.00 Hz /Linear - 512.00 Hz\r\nC:0-1500 rpm   V:0.250 P:4.500 T:2.125",
+        "in.value=750.00 rpm ", "in.response=Filt OFF", "out1.value=0.50 V"};
+    QTest::newRow("KV760 type 1, kHz, table, filter on") << Scene([] { kv760(); RegVal.Type_In_Unit = 0x91; RegVal.In_Freq = 2412.5f; RegVal.Flag_A = 1 << 3; })
+        << QStringList{"in.summary=T7: 0.00-5.00 kHz/Table - 2.41 kHz\r\nC:0-1500 rpm   V:0.250 P:4.500 T:2.125", "in.response=Filt ON"};
+    // Type 7 scales the pulse levels and shows one decimal.
+    QTest::newRow("KV760 type 7") << Scene([] { kv760(); RegVal.Type_In_Unit = 7 << 4; RegVal.In_Freq = 999; })
+        << QStringList{"in.summary=T8: 0.00-5000.00 Hz /Linear - 999.00 Hz\r\nC:0-1500 rpm   V:36.8 P:661.8 T:312.5"};
+    // KV718 on its 0..10 V row, shaped and fast, by coupling (bits 0..1 of Flag_A).
+    QTest::newRow("KV718 DC volts") << Scene([] { kv718(); RegVal.Flag_A = 0x88; }) << QStringList{
+        "in.summary=Range: +/-10.00V\r\n Cal: 0.000 ... 10.000 V    Shaped", "in.value=2.50 V   ", "out1.value=2.50 V"};
+    QTest::newRow("KV718 AC volts") << Scene([] { kv718(); RegVal.Flag_A = 0x8A; })
+        << QStringList{"in.summary=Range: 7.07Vac\r\n Cal: 0.000 ... 10.000 V    Shaped"};
+    QTest::newRow("KV718 AC milliamps") << Scene([] { kv718(); RegVal.Flag_A = 0x8B; })
+        << QStringList{"in.summary=Range: 7.07mAac\r\n Cal: 0.000 ... 10.000 V    Shaped"};
+    QTest::newRow("KV720") << Scene(kv720) << QStringList{
+        "in.response=Fast", "out1.remote=no", "out1.summary=0--20mA  Action: Direct\r\nCal: 4.00--20.00mA"};
+    QTest::newRow("KV720 slow, limits, reverse") << Scene([] { kv720(); RegVal.Flag_A = 0b1110; }) << QStringList{
+        "in.response=Slow", "out1.summary=0--20mA  Action: Reverse\r\nCal: 4.00--20.00mA Limit: 3.80--21.00mA"};
+    // A quarter of the span, under remote control.
+    QTest::newRow("KV720 remote") << Scene([] { kv720(); RegVal.in_ch = 0x83; RegVal.Remote1 = 2500; }) << QStringList{
+        "out1.remote=yes", "out1.value=8.00 mA", "out1.summary=0--20mA  Action: Direct\r\nRem:4.00--20.00mA"};
+    const QStringList invalidInputRange{"in.error=Invalid Range", "in.value=?? ", "out1.error=Input Error !!", "out1.value=?? "};
+    QTest::newRow("KV720 input range 0") << Scene([] { kv720(); RegVal.In_Rng1 = 0; }) << invalidInputRange;
+    QTest::newRow("KV720 input range 9") << Scene([] { kv720(); RegVal.In_Rng1 = 9; }) << invalidInputRange;
+    // The input is still shown.
+    QTest::newRow("KV720 output range 0") << Scene([] { kv720(); RegVal.Out_Rng1 = 0; }) << QStringList{
+        "out1.error=Invalid Output Range !!", "out1.summary= = ?? 0", "out1.value=?? ", "in.value=125.00 kPa "};
+    QTest::newRow("KV720 output range not read") << Scene([] { kv720(); RegVal.Out_Rng1 = -1; }) << QStringList{
+        "out1.error=Invalid Output Range !!", "out1.summary= = ?? FFFFFFFF"};
+    QTest::newRow("KV720 output calibration not read") << Scene([] { kv720(); RegVal.COUT_Z = 0; }) << QStringList{
+        "out1.error=Out 1 Invalid Cal Values", "out1.value=?? "};
+    QTest::newRow("KV720 limit not calibrated") << Scene([] { kv720(); RegVal.Flag_A = 1 << 2; RegVal.Sig_Lmt1_F = 0; }) << QStringList{
+        "out1.error=SL 1 Invalid User Cal", "out1.summary=3 Limit"};
+    QTest::newRow("KV718 switch") << Scene([] { kv718(); RegVal.Sw_In1 = 14; }) << QStringList{
+        "in.error= IN /OUT  Invalid !!", "in.value=?? ", "out1.value=?? "};
+    QTest::newRow("KV718 input range, no output drawn") << Scene([] { kv718(); RegVal.In_Rng1 = 17; }) << QStringList{
+        "in.error=Invalid Input 1 Range", "in.value=?? ", "out1.value="};
+    // The first version has no flag register: the response comes from Resp1 alone.
+    QTest::newRow("KV714 v1") << Scene([] { kv714v1(); RegVal.Flag_A = -1; }) << QStringList{
+        "in.value=12.00 mA", "in.summary=F=Range: 4--20mA\r\n Cal: 4.000--20.000 mA", "in.response=", "out1.value=12.00 mA"};
+    // Counts 800..1600 are 8..16 mA; the reading is a quarter of that span.
+    QTest::newRow("KV714 v1 user span") << Scene([] { kv714v1(); RegVal.Usr_In1_Z = 800; RegVal.Usr_In1_F = 1600; RegVal.Input_Reading = 1000; })
+        << QStringList{"in.value=10.00 mA", "out1.value=8.00 mA"};
+    QTest::newRow("KV714 v1 no span") << Scene([] { kv714v1(); RegVal.Usr_In1_Z = RegVal.Usr_In1_F = 800; }) << QStringList{
+        "in.error=Division by zero", "out1.error=Input Error !!"};
+    // Switch ranges are never reversed or limited.
+    QTest::newRow("KV714 switch rows") << Scene([] { kv714v1(); RegVal.Sw_In1 = 4; RegVal.Sw_Out1 = 9; RegVal.Sig_Lmt_On = 1; RegVal.IO_Dir = 3; })
+        << QStringList{"in.summary=\r\n4 = 4--20mA", "in.value=12.00 mA", "out1.summary=\r\n9 = 0--10V", "out1.value=5.00 V"};
+    // The same module as a second-version KV714 shown as 0..600 mbar, shaped (bit 3 on this model) and fast.
+    QTest::newRow("KV714 v2 engineering range") << Scene([] { kv714v1(); SetRegMap(RegAdd, Kv714v2Map); ModuleMap = Kv714v2Map;
+        RegVal.Eng_In_Z = 0; RegVal.Eng_In_F = 600; engUnit("mbar"); RegVal.Input_Reading = 2500; RegVal.Flag_A = 0x88; }) << QStringList{
+        "in.value=150.00 mbar", "in.summary=F=Range: 4--20mA\r\n Cal: 0.000--600.000 mbarShaped", "in.response=Fast", "out1.value=8.00 mA"};
+    QTest::newRow("KV716 output 2 reversed") << Scene([] { kv716v1(); RegVal.IO_Dir = 1; }) << QStringList{
+        "out1.value=12.00 mA", "out2.value=5.00 V", "out2.summary=F=Range: 0--10V  Action: Reverse\r\n Cal: 0.00--10.00V"};
+    QTest::newRow("KV716 output 1 reversed, three quarters") << Scene([] { kv716v1(); RegVal.IO_Dir = 2; RegVal.Input_Reading = 1640; })
+        << QStringList{"out1.value=8.00 mA", "out2.value=7.50 V"};
+    QTest::newRow("KV716 output 2 held at 6 V, not 7.5") << Scene([] { kv716v1(); kv716Limits(100, 2440); RegVal.Input_Reading = 1640; }) << QStringList{
+        "out2.value=6.00 V", "out2.error=High Signal Limit", "out1.error="};
+    // Remote 1 is half of the 820..4100 count scale after its low count.
+    QTest::newRow("KV716 remote switches") << Scene([] { kv716v1(); RegVal.Sw_Out1 = RegVal.Sw_Out2 = 13; RegVal.Remote1 = 2050; RegVal.Remote2 = 100; })
+        << QStringList{"out1.remote=yes", "out2.remote=yes", "out1.value=10.000mA", "out2.value=0.000V"};
+    QTest::newRow("KV716 D/F") << Scene([] { kv716v1(); RegVal.Sw_Out1 = 13; }) << QStringList{
+        "out1.error=D/F combination", "out2.error=   not allowed !!", "out2.value=?? ", "in.value=12.00 mA"};
+    QTest::newRow("KV716 limit 2 not calibrated") << Scene([] { kv716v1(); kv716Limits(0, 4000); }) << QStringList{
+        "out2.error=SL  Invalid User Cal", "out2.summary=F S Limit"};
+    QTest::newRow("KV716 output 1 not calibrated") << Scene([] { kv716v1(); RegVal.Usr_Out1_F = 0; }) << QStringList{
+        "out1.error=Out 1 Invalid User Cal", "out1.summary=F Cus"};
+    QTest::newRow("KV716 output 2 range") << Scene([] { kv716v1(); RegVal.Out_Rng2 = 17; }) << QStringList{
+        "out2.error=Out 2 Invalid Range !!", "out2.value=?? "};
+    // clang-format on
 }
 
-void TestLiveView::kv716OutputOnRemoteSwitch() {
-    kv716v1();
-    RegVal.Sw_Out1 = 13;
-    RegVal.Sw_Out2 = 13;
-    RegVal.Remote1 = 2050;  // half of the 820..4100 count scale after its low count
-    RegVal.Remote2 = 100;
-    const LiveView view = drawn();
-    QVERIFY(view.outputs[0].remote);
-    QVERIFY(view.outputs[1].remote);
-    QCOMPARE(view.outputs[0].value, QStringLiteral("10.000mA"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("0.000V"));
-}
-
-void TestLiveView::kv716DfCombinationRefused() {
-    kv716v1();
-    RegVal.Sw_Out1 = 13;
-    const LiveView view = drawn();
-    QCOMPARE(view.outputs[0].error, QStringLiteral("D/F combination"));
-    QCOMPARE(view.outputs[1].error, QStringLiteral("   not allowed !!"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("?? "));
-    QCOMPARE(view.input.value, QStringLiteral("12.00 mA"));
-}
-
-void TestLiveView::kv716SignalLimitFailureNamesOutput2() {
-    kv716v1();
-    RegVal.Sig_Lmt_On = 1;
-    RegVal.Sig_Lmt1_Z = 820;
-    RegVal.Sig_Lmt1_F = 4100;
-    RegVal.Sig_Lmt2_Z = 0;
-    RegVal.Sig_Lmt2_F = 4000;
-    LiveView view = drawn();
-    QCOMPARE(view.outputs[1].error, QStringLiteral("SL  Invalid User Cal"));
-    QCOMPARE(view.outputs[1].summary, QStringLiteral("F S Limit"));
-
-    RegVal.Sig_Lmt2_Z = 100;
-    RegVal.Usr_Out1_F = 0;
-    redraw(view);
-    QCOMPARE(view.outputs[0].error, QStringLiteral("Out 1 Invalid User Cal"));
-    QCOMPARE(view.outputs[0].summary, QStringLiteral("F Cus"));
-
-    RegVal.Usr_Out1_F = 4100;
-    RegVal.Out_Rng2 = 17;
-    redraw(view);
-    QCOMPARE(view.outputs[1].error, QStringLiteral("Out 2 Invalid Range !!"));
-    QCOMPARE(view.outputs[1].value, QStringLiteral("?? "));
-}
-
-void TestLiveView::kv714SecondVersionUsesEngineeringRange() {
-    kv714v1();
-    SetRegMap(RegAdd, Kv714v2Map);
-    ModuleMap = Kv714v2Map;
-    RegVal.Eng_In_Z = 0;
-    RegVal.Eng_In_F = 600;
-    engUnit("mbar");
-    RegVal.Input_Reading = 2500;
-    RegVal.Flag_A = qint16((1 << 3) | (1 << 7));  // shaped (bit 3 on this model), fast
-    const LiveView view = drawn();
-    QCOMPARE(view.input.value, QStringLiteral("150.00 mbar"));
-    QCOMPARE(view.input.summary,
-             QStringLiteral("F=Range: 4--20mA\r\n Cal: 0.000--600.000 mbarShaped"));
-    QCOMPARE(view.input.response, QStringLiteral("Fast"));
-    QCOMPARE(view.outputs[0].value, QStringLiteral("8.00 mA"));
+void TestLiveView::scenes() {
+    QFETCH(Scene, scene);
+    QFETCH(QStringList, expected);
+    scene();
+    const QMap<QString, QString> texts = shown(drawn());
+    for (const QString& check : expected) {
+        const QString name = check.section('=', 0, 0);
+        QVERIFY2(texts.contains(name), qPrintable(name));
+        QCOMPARE(name + '=' + texts[name], check);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestLiveView)

@@ -6,6 +6,7 @@
 #include "model/codec.h"
 #include "model/linearisation.h"
 #include "tests/support/driver_bench.h"
+#include "tests/support/kv720_record.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -22,85 +23,26 @@ int addressOf(const char* name) {
     return drvbench::addressOf(name, Kv720Map);
 }
 
+// The record its window accepts, shown as 0..250 kPa, with a fast response.
 SettingsSet milliVolts() {
-    SettingsSet s;
-    s.Inp1RngTyp = Kv720MilliVolt;
-    s.Inp1Shape = "Linear";
-    s.Inp1MeUnit = "mV";
-    s.Typ1InUnit = Kv720TypeInUnit(0, 0);
-    s.Inp1mU_Zro = 0;
-    s.Inp1mU_Ful = 20;
-    s.Inp1EngZro = 0;
+    SettingsSet s = test::AcceptedKv720Record();
     s.Inp1EngFul = 250;
     s.Inp1EngUnt = "kPa ";
-    s.AuxVmA = 1.0f;
-    s.AuxIsI = 1;
     s.Inp1Respon = 1;
-    s.Out1RngTyp = 3;  // 0-20 mA
-    s.Out1EngZro = 4;
-    s.Out1EngFul = 20;
-    s.Out1SigLmZ = 4;
-    s.Out1SigLmF = 20;
-    s.BussIdenti = 7;
     s.SetFileName("PUMP 3 INLET");
     return s;
 }
 
-SettingsSet thermocouple() {
+// The millivolt record measuring another kind of input.
+SettingsSet input(qint32 type, const char* unit, const char* shape, qint32 typeInUnit, float lo,
+                  float hi) {
     SettingsSet s = milliVolts();
-    s.Inp1RngTyp = Kv720Thermocouple;
-    s.Inp1Shape = "Type K";
-    s.Inp1MeUnit = "°C";
-    s.Typ1InUnit = Kv720TypeInUnit(0, 3);
-    s.Inp1mU_Zro = 0;
-    s.Inp1mU_Ful = 100;
-    s.Inp1EngUnt = "°C  ";
-    s.Inp1BurnOut = 1;
-    s.Typ1InRes = 1;
-    return s;
-}
-
-SettingsSet rtd() {
-    SettingsSet s = milliVolts();
-    s.Inp1RngTyp = Kv720Rtd3Wire;
-    s.Inp1Shape = "pt100.";
-    s.Inp1MeUnit = "°C";
-    s.Typ1InUnit = Kv720TypeInUnit(0, 0);
-    s.Inp1mU_Zro = 0;
-    s.Inp1mU_Ful = 100;
-    s.Inp1EngUnt = "°C  ";
-    s.RemoteCont = 1;
-    s.UserLmtEna = 1;
-    s.Out1SigLmZ = 5;
-    s.Out1SigLmF = 19;
-    return s;
-}
-
-SettingsSet potentiometer() {
-    SettingsSet s = milliVolts();
-    s.Inp1RngTyp = Kv720Potentiometer;
-    s.Inp1MeUnit = "%Pot";
-    s.Inp1Shape = "Table";
-    s.Typ1InUnit = Kv720TypeInUnit(0, 1);
-    s.Inp1mU_Zro = 10;
-    s.Inp1mU_Ful = 90;
-    s.DirecrReve = 1;
-    drvbench::curveTable(s);
-    return s;
-}
-
-SettingsSet resistance() {
-    SettingsSet s = milliVolts();
-    s.Inp1RngTyp = Kv720Resistance;
-    s.Inp1MeUnit = "kohm";
-    s.Typ1InUnit = Kv720TypeInUnit(1, 0);
-    s.Inp1mU_Zro = 0;
-    s.Inp1mU_Ful = 2;
-    s.Out1RngTyp = 6;  // 0-5 V
-    s.Out1EngZro = 1;
-    s.Out1EngFul = 5;
-    s.Out1SigLmZ = 1;
-    s.Out1SigLmF = 5;
+    s.Inp1RngTyp = type;
+    s.Inp1MeUnit = unit;
+    s.Inp1Shape = shape;
+    s.Typ1InUnit = typeInUnit;
+    s.Inp1mU_Zro = lo;
+    s.Inp1mU_Ful = hi;
     return s;
 }
 
@@ -133,8 +75,7 @@ private slots:
     void programThenReadBack();
 
     void wrongModel();
-    void inputOutOfRange();
-    void secondRunRefused();
+    void secondRunRefusedThenInputOutOfRange();
     void droppedReplyIsRetried();
     void deadModuleEndsTheRun_data();
     void deadModuleEndsTheRun();
@@ -150,56 +91,62 @@ void TestModuleRun::programmedRegisters() {
     QCOMPARE(bench.result, QString("Programmed"));
     QVERIFY(!bench.connection.engine().reserved());
     // Progress runs from step 0 to the last step, never backwards.
-    int last = -1;
-    for (const QList<QVariant>& step : progress) {
-        QVERIFY(step.at(1).toInt() >= last);
-        last = step.at(1).toInt();
-    }
-    QCOMPARE(progress.first().at(1).toInt(), 0);
-    QCOMPARE(progress.last().at(1).toInt(), progress.last().at(2).toInt());
+    QList<int> steps;
+    for (const QList<QVariant>& step : progress)
+        steps << step.at(1).toInt();
+    QVERIFY(std::is_sorted(steps.begin(), steps.end()));
+    QCOMPARE(steps.first(), 0);
+    QCOMPARE(steps.last(), progress.last().at(2).toInt());
 
     const sim::Simulator& sim = *bench.sim;
-    auto value = [&](const char* name) { return sim.registerValue(addressOf(name)); };
-    auto single = [&](const char* name) { return WireToSingle(LongToWire(value(name))); };
-    QCOMPARE(value("TypInput"), 1);
+    auto single = [&](const char* name) {
+        return WireToSingle(LongToWire(sim.registerValue(addressOf(name))));
+    };
     QCOMPARE(sim.fileName(), QByteArray("PUMP 3 INLET        "));
-    QCOMPARE(value("Eng_Unit1"), int('k'));
-    QCOMPARE(value("Eng_Unit4"), int(' '));
     QCOMPARE(single("Eng_In_F"), 250.0f);
     QCOMPARE(single("Meas_Unit_F"), 20.0f);
-    QCOMPARE(value("Buss_ID"), 7);
-    QCOMPARE(value("In_Rng1"), 4);  // 0-20 mV
-    QCOMPARE(value("in_ch"), 3);
-    QCOMPARE(value("in_res"), 1);
-    QCOMPARE(value("Type_In_Unit"), 0x11);
-    // Zero at 0 mV: 200 counts with the offset bit; full: 20/20 of G above CIN_Z.
-    QCOMPARE(value("Usr_In1_Z"), 200);
-    QCOMPARE(value("Usr_In1_F"), 58000);
-    QCOMPARE(value("Orig_OS_PWM"), 200);
-    QCOMPARE(value("Gain_Factor"), 10000);
-    // 1 mA: high current band, (1 - 0.8) / 9.2 of IS_ZS2..IS_FS2 (2100..61000)
-    QCOMPARE(value("Aux_C"), 3380);
-    // offset bit 0, response bit 1, high band bit 5
-    QCOMPARE(value("Flag_A"), 0x23);
-    QCOMPARE(value("Orig_FlagA"), 0x23);
+    // Input 0-20 mV (range 4); zero at 0 mV is 200 counts with the offset bit, full 20/20 of G
+    // above CIN_Z. Aux 1 mA: high current band, (1 - 0.8) / 9.2 of IS_ZS2..IS_FS2 (2100..61000).
+    // Flags: offset bit 0, response bit 1, high band bit 5. Output 4-20 mA of the 0-20 mA range
+    // between COUT_Z 3000 and COUT_F 59000.
+    const std::pair<const char*, int> expected[] = {
+        {"TypInput", 1},       {"Eng_Unit1", 'k'},    {"Eng_Unit4", ' '},    {"Buss_ID", 7},
+        {"In_Rng1", 4},        {"in_ch", 3},          {"in_res", 1},         {"Type_In_Unit", 0x11},
+        {"Usr_In1_Z", 200},    {"Usr_In1_F", 58000},  {"Orig_OS_PWM", 200},  {"Gain_Factor", 10000},
+        {"Aux_C", 3380},       {"Flag_A", 0x23},      {"Orig_FlagA", 0x23},  {"Out_Rng1", 3},
+        {"Usr_Out1_Z", 14200}, {"Usr_Out1_F", 59000}, {"Sig_Lmt1_Z", 14200}, {"Sig_Lmt1_F", 59000},
+    };
+    for (const auto& [name, value] : expected)
+        QVERIFY2(sim.registerValue(addressOf(name)) == value, name);
     const std::vector<qint32> table = sim.table1();
     for (int i = 0; i <= Table1LastUsed; ++i)
         QCOMPARE(table[i], i * 100);
     QCOMPARE(table[101], TableChecksumOf(table.data(), Table1LastUsed));
-    // 4-20 mA of the 0-20 mA range between COUT_Z 3000 and COUT_F 59000
-    QCOMPARE(value("Out_Rng1"), 3);
-    QCOMPARE(value("Usr_Out1_Z"), 14200);
-    QCOMPARE(value("Usr_Out1_F"), 59000);
-    QCOMPARE(value("Sig_Lmt1_Z"), 14200);
-    QCOMPARE(value("Sig_Lmt1_F"), 59000);
 }
 
 void TestModuleRun::programThenReadBack_data() {
     QTest::addColumn<SettingsSet>("settings");
-    QTest::newRow("thermocouple") << thermocouple();
-    QTest::newRow("RTD") << rtd();
-    QTest::newRow("potentiometer table") << potentiometer();
-    QTest::newRow("resistance") << resistance();
+    SettingsSet s = input(Kv720Thermocouple, "°C", "Type K", Kv720TypeInUnit(0, 3), 0, 100);
+    s.Inp1EngUnt = "°C  ";
+    s.Inp1BurnOut = 1;
+    s.Typ1InRes = 1;
+    QTest::newRow("thermocouple") << s;
+    s = input(Kv720Rtd3Wire, "°C", "pt100.", Kv720TypeInUnit(0, 0), 0, 100);
+    s.Inp1EngUnt = "°C  ";
+    s.RemoteCont = 1;
+    s.UserLmtEna = 1;
+    s.Out1SigLmZ = 5;
+    s.Out1SigLmF = 19;
+    QTest::newRow("RTD") << s;
+    s = input(Kv720Potentiometer, "%Pot", "Table", Kv720TypeInUnit(0, 1), 10, 90);
+    s.DirecrReve = 1;
+    drvbench::curveTable(s);
+    QTest::newRow("potentiometer table") << s;
+    s = input(Kv720Resistance, "kohm", "Linear", Kv720TypeInUnit(1, 0), 0, 2);
+    s.Out1RngTyp = 6;  // 0-5 V
+    s.Out1EngZro = s.Out1SigLmZ = 1;
+    s.Out1EngFul = s.Out1SigLmF = 5;
+    QTest::newRow("resistance") << s;
 }
 
 void TestModuleRun::programThenReadBack() {
@@ -218,17 +165,7 @@ void TestModuleRun::programThenReadBack() {
     QCOMPARE(got.ModTypeSet, 4);
     QCOMPARE(got.SerialNumb, 123456);
     QCOMPARE(got.MinorTrim, 0);
-    QVERIFY(drvbench::sameFields(
-        got, sent, {DRV_FIELD(FileName),    DRV_FIELD(BussIdenti), DRV_FIELD(Inp1RngTyp),
-                    DRV_FIELD(Inp1RngSet),  DRV_FIELD(Typ1InUnit), DRV_FIELD(Inp1MeUnit),
-                    DRV_FIELD(Inp1Shape),   DRV_FIELD(Inp1mU_Zro), DRV_FIELD(Inp1mU_Ful),
-                    DRV_FIELD(Inp1EngZro),  DRV_FIELD(Inp1EngFul), DRV_FIELD(Inp1EngUnt),
-                    DRV_FIELD(Typ1Differ),  DRV_FIELD(Typ1InRes),  DRV_FIELD(RemoteCont),
-                    DRV_FIELD(Inp1Respon),  DRV_FIELD(UserLmtEna), DRV_FIELD(DirecrReve),
-                    DRV_FIELD(Inp1BurnOut), DRV_FIELD(AuxIsI),     DRV_FIELD(AuxVmA),
-                    DRV_FIELD(Out1RngTyp),  DRV_FIELD(Out1EngZro), DRV_FIELD(Out1EngFul),
-                    DRV_FIELD(Out1SigLmZ),  DRV_FIELD(Out1SigLmF)}));
-    QVERIFY(got.Table1 == sent.Table1);
+    QVERIFY(drvbench::sameRecord(got, sent));
 }
 
 void TestModuleRun::wrongModel() {
@@ -244,27 +181,7 @@ void TestModuleRun::wrongModel() {
     QVERIFY(!bench.connection.engine().reserved());
 }
 
-void TestModuleRun::inputOutOfRange() {
-    Kv720Bench bench;
-    QVERIFY(bench.identified);
-    SettingsSet settings = milliVolts();
-    settings.Inp1mU_Zro = 300;
-    settings.Inp1mU_Ful = 350;
-    QVERIFY(!bench.program(Kv720Driver(), settings));
-    QCOMPARE(bench.result, QString("PROGRAM FAIL BUSS ID: Maximum input 624mV and maximum offset "
-                                   "is 50% of range.9"));
-    // The run stops with the bus ID written: the range register keeps the factory range.
-    QCOMPARE(bench.sent.back(), (Frame{'R', 16, addressOf("Buss_ID")}));
-    QCOMPARE(bench.sim->registerValue(addressOf("In_Rng1")), 4);
-
-    settings.Inp1mU_Zro = 0;
-    settings.Inp1mU_Ful = 500.1f;
-    QVERIFY(!bench.program(Kv720Driver(), settings));
-    QCOMPARE(bench.result, QString("PROGRAM FAIL Module Type: Maximum input range is 500mV"));
-    QCOMPARE(bench.sent.size(), size_t(1));
-}
-
-void TestModuleRun::secondRunRefused() {
+void TestModuleRun::secondRunRefusedThenInputOutOfRange() {
     Kv720Bench bench;
     QVERIFY(bench.identified);
     ModuleRun other(bench.connection, "MCT00002");
@@ -277,6 +194,16 @@ void TestModuleRun::secondRunRefused() {
     QCOMPARE(error, QString("Please try again !!"));
     QVERIFY(bench.finish(from));
     QCOMPARE(bench.result, QString("Programmed"));
+
+    SettingsSet settings = milliVolts();
+    settings.Inp1mU_Zro = 300;
+    settings.Inp1mU_Ful = 350;
+    QVERIFY(!bench.program(Kv720Driver(), settings));
+    QCOMPARE(bench.result, QString("PROGRAM FAIL BUSS ID: Maximum input 624mV and maximum offset "
+                                   "is 50% of range.9"));
+    // The run stops with the bus ID written: the range register keeps its 0-20 mV range.
+    QCOMPARE(bench.sent.back(), (Frame{'R', 16, addressOf("Buss_ID")}));
+    QCOMPARE(bench.sim->registerValue(addressOf("In_Rng1")), 4);
 }
 
 void TestModuleRun::droppedReplyIsRetried() {

@@ -174,4 +174,23 @@ inline bool sameFields(const kv::SettingsSet& got, const kv::SettingsSet& sent,
     return true;
 }
 
+// Compares every field a driver programs and reads back, and table 1. A field a
+// model lacks must stay as a new record has it on both sides.
+inline bool sameRecord(const kv::SettingsSet& got, const kv::SettingsSet& sent) {
+    return sameFields(got, sent,
+                      {DRV_FIELD(BussIdenti),  DRV_FIELD(FileName),   DRV_FIELD(Inp1RngTyp),
+                       DRV_FIELD(Inp1RngSet),  DRV_FIELD(Typ1InUnit), DRV_FIELD(Inp1MeUnit),
+                       DRV_FIELD(Inp1Shape),   DRV_FIELD(Inp1mU_Zro), DRV_FIELD(Inp1mU_Ful),
+                       DRV_FIELD(Inp1EngZro),  DRV_FIELD(Inp1EngFul), DRV_FIELD(Inp1EngUnt),
+                       DRV_FIELD(Typ1Differ),  DRV_FIELD(Typ1InRes),  DRV_FIELD(Inp1Samples),
+                       DRV_FIELD(Inp1BurnOut), DRV_FIELD(Inp1Respon), DRV_FIELD(RemoteCont),
+                       DRV_FIELD(UserLmtEna),  DRV_FIELD(DirecrReve), DRV_FIELD(TrigLevel),
+                       DRV_FIELD(TrigMode),    DRV_FIELD(AuxImA),     DRV_FIELD(AuxVmA),
+                       DRV_FIELD(AuxIsI),      DRV_FIELD(Out1RngTyp), DRV_FIELD(Out1EngZro),
+                       DRV_FIELD(Out1EngFul),  DRV_FIELD(Out1SigLmZ), DRV_FIELD(Out1SigLmF),
+                       DRV_FIELD(Out2RngTyp),  DRV_FIELD(Out2EngZro), DRV_FIELD(Out2EngFul),
+                       DRV_FIELD(Out2SigLmZ),  DRV_FIELD(Out2SigLmF)}) &&
+           QTest::qVerify(got.Table1 == sent.Table1, "Table1", "", __FILE__, __LINE__);
+}
+
 }  // namespace drvbench
