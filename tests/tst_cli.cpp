@@ -161,7 +161,7 @@ void TestCli::initTestCase() {
     QVERIFY(writeFile(files_.filePath("blocked"), "x"));  // a file where a folder should be
 }
 
-// What the programs runs below leave out; the rest of the command line is parsed there.
+// Options the program runs below do not give; the rest of the command line is parsed there.
 void TestCli::parsesOptions() {
     ParseOutcome outcome = ParseArguments({"--adapter", "1", "errors", "--filter", "nonzero"});
     QVERIFY2(outcome.ok, qPrintable(outcome.error));
