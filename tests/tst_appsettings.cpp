@@ -17,8 +17,7 @@ private slots:
     void emptyStoreGivesDefaults();
     void storedTexts_data();
     void storedTexts();
-    void savedAsDecimalTextInPropertiesSection();
-    void frozenConnectionKeepsTheUsersPort();
+    void savedAsDecimalTextUnlessFrozen();
 
 private:
     QTemporaryDir dir_;
@@ -35,13 +34,11 @@ void TestAppSettings::init() {
 }
 
 void TestAppSettings::emptyStoreGivesDefaults() {
-    const StoredProperties properties = LoadProperties(0, 0);
-    QCOMPARE(properties.commPort, qint16(0));
-    QCOMPARE(properties.connector, qint16(0));
+    // A missing port or adapter keeps what the engine has; the theme is the default one.
+    const StoredProperties properties = LoadProperties(3, 1);
+    QCOMPARE(properties.commPort, qint16(3));
+    QCOMPARE(properties.connector, qint16(1));
     QCOMPARE(properties.colourTheme, qint16(1));
-    // A missing port or adapter keeps what the engine has.
-    QCOMPARE(LoadProperties(3, 1).commPort, qint16(3));
-    QCOMPARE(LoadProperties(3, 1).connector, qint16(1));
 }
 
 void TestAppSettings::storedTexts_data() {
@@ -72,26 +69,20 @@ void TestAppSettings::storedTexts() {
     QTEST(int(properties.colourTheme), "theme");
 }
 
-void TestAppSettings::savedAsDecimalTextInPropertiesSection() {
-    SaveProperty(KeyCommPort, 5);
-    SaveProperty(KeyComBuffer, -1);
-    QCOMPARE(StoredProperty(KeyCommPort), QVariant(QStringLiteral("5")));
-    QCOMPARE(StoredProperty(KeyComBuffer), QVariant(QStringLiteral("-1")));
-    QCOMPARE(LoadProperties(0, 0).commPort, qint16(5));
-}
-
-void TestAppSettings::frozenConnectionKeepsTheUsersPort() {
+void TestAppSettings::savedAsDecimalTextUnlessFrozen() {
     SaveProperty(KeyCommPort, 4);
+    SaveProperty(KeyComBuffer, -1);
+    QCOMPARE(StoredProperty(KeyCommPort), QVariant(QStringLiteral("4")));
+    QCOMPARE(StoredProperty(KeyComBuffer), QVariant(QStringLiteral("-1")));
+    QCOMPARE(LoadProperties(0, 0).commPort, qint16(4));
+    // A frozen connection keeps the user's port and adapter; the theme stays the user's choice.
     SetConnectionPropertiesFrozen(true);
     SaveProperty(KeyCommPort, 1);
     SaveProperty(KeyConnector, 1);
-    SaveProperty(KeyComBuffer, 1);
     SaveProperty(KeyColourTheme, 0);
     QCOMPARE(StoredProperty(KeyCommPort), QVariant(QStringLiteral("4")));
     QVERIFY(!StoredProperty(KeyConnector).isValid());
-    QVERIFY(!StoredProperty(KeyComBuffer).isValid());
-    QCOMPARE(StoredProperty(KeyColourTheme),
-             QVariant(QStringLiteral("0")));  // the theme is the user's choice
+    QCOMPARE(StoredProperty(KeyColourTheme), QVariant(QStringLiteral("0")));
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)

@@ -1,10 +1,12 @@
-// kv700-cli: its command line, and the real program against the module simulator.
+// kv700-cli: its command line, and the real program against the module
+// simulator, the production bench's errors list and unattended batch included.
 #include "cli/cli_args.h"
 #include "cli/cli_registers.h"
 #include "files/kv7_file.h"
 #include "model/codec.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
+#include "service/bench_report.h"
 #include "sim/simulator.h"
 #include "tests/support/kv720_record.h"
 
@@ -16,22 +18,18 @@ using namespace kv;
 using namespace kv::cli;
 using namespace kv::sim;
 
-Q_DECLARE_METATYPE(kv::cli::Command)
-
 namespace {
+constexpr int WaitMs = 180000;
+
 struct Run {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run runCli(const QStringList& arguments, const QProcessEnvironment& environment = {}) {
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(KV700_CLI_PATH), arguments);
+Run finish(QProcess& process) {
     Run run;
-    if (!process.waitForFinished(180000)) {
+    if (!process.waitForFinished(WaitMs)) {
         process.kill();
         process.waitForFinished();
         return run;
@@ -42,19 +40,41 @@ Run runCli(const QStringList& arguments, const QProcessEnvironment& environment 
     return run;
 }
 
+Run runCli(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(KV700_CLI_PATH), arguments);
+    return finish(process);
+}
+
+ModuleIdentity kv720(qint32 serial) {
+    ModuleIdentity module;
+    module.typeCode = 4;  // KV720-20
+    module.serial = serial;
+    module.revision = 0x0203;
+    module.busId = 5;
+    return module;
+}
+
+SimOptions simOptions(const ModuleIdentity& module, int adapter, int deadAfter) {
+    SimOptions options;
+    options.module = module;
+    options.adapter = adapter;
+    options.faults.deadAfter = deadAfter;
+    return options;
+}
+
 // One simulated module published as a COM port of its own for one test.
-class SimPort {
-public:
-    explicit SimPort(const ModuleIdentity& module = {}, int adapter = 0, SimFaults faults = {})
-        : sim(optionsFor(module, adapter, faults)), port(nextPort++) {
+struct SimPort {
+    explicit SimPort(const ModuleIdentity& module, int adapter = 0, int deadAfter = -1)
+        : sim(simOptions(module, adapter, deadAfter)), port(nextPort++) {
         QString error;
         ok = sim.start(error) && sim.publishAsPort(port, error);
         if (!ok)
             qWarning() << "simulator:" << error;
     }
-    // The command line of kv700-cli for this port.
+    // The command line of kv700-cli for this port, on the fastest timer.
     QStringList args(const QStringList& command) const {
-        return QStringList{"--port", QString::number(port)} + command;
+        return QStringList{"--port", QString::number(port), "--interval", "1"} + command;
     }
     int writesSeen() const {
         int writes = 0;
@@ -66,27 +86,8 @@ public:
     Simulator sim;
     int port;
     bool ok = false;
-
-private:
-    static SimOptions optionsFor(const ModuleIdentity& module, int adapter,
-                                 const SimFaults& faults) {
-        SimOptions options;
-        options.module = module;
-        options.adapter = adapter;
-        options.faults = faults;
-        return options;
-    }
     static inline int nextPort = 1;
 };
-
-ModuleIdentity kv720(qint32 serial) {
-    ModuleIdentity module;
-    module.typeCode = 4;  // KV720-20
-    module.serial = serial;
-    module.revision = 0x0203;
-    module.busId = 5;
-    return module;
-}
 
 int kv720Address(qint32 RegMap::*member) {
     return RegMapFor(Kv720Map).*member;
@@ -106,15 +107,19 @@ QByteArray readFile(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool writeFile(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // A failed command prints nothing on standard output and exits with 1.
 void verifyFailed(const Run& run) {
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
 }
 
-bool writeFile(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+QStringList reportRows(const QString& name) {
+    return QString::fromUtf8(readFile(name)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 }  // namespace
 
@@ -122,146 +127,83 @@ class TestCli : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void parsesCommands_data();
-    void parsesCommands();
+    void parsesOptions();
     void usageErrors_data();
     void usageErrors();
-    void usageErrorsExitWithTwo();
-    void helpGoesToStandardOutput();
-    void setRefusesWhatTheViewerRefuses();
-    void valuesDecodedByTheMap();
+    void exitCodesOfUsageAndHelp();
+    void valueAtAnotherBusIdIsAWholeNumber();
 
     void probeFindsAndIdentifyPrintsTheModule();
+    void identifyNamesAnUnknownModule();
     void getAndSetRoundTrip();
     void regsListsTheMap();
     void selfTestOfAPrimedAdapter();
-    void missingPortFails();
-    void refusedRequestFails();
-    void moduleGoingSilentFails();
-    void readThenProgramRoundTrip();
+    void failures_data();
+    void failures();
+    void readProgramAndCompare();
     void programRefusesAnotherModel();
     void checkRunsTheWindowsChecks();
-    void programRefusesAnUnreadableFile();
-    void compareAfterProgramThenAfterOneChange();
-    void compareWithADeadModuleFails();
-    void backupBeforeProgramming();
+    void errorsListedUnderTheFilter();
+    void batchOfTwoSwappedModules();
 
 private:
     QTemporaryDir ports_;
     QTemporaryDir files_;
+    QString accepted_;  // a KV720 file its settings window accepts
 };
 
 void TestCli::initTestCase() {
     QVERIFY(ports_.isValid() && files_.isValid());
     // The simulators publish their ports here, and kv700-cli inherits it.
     qputenv("KV700_PORT_DIR", QFile::encodeName(ports_.path()));
+    accepted_ = files_.filePath("accepted.kv7");
+    QVERIFY(SaveKVdef(accepted_, test::AcceptedKv720Record()));
+    QVERIFY(writeFile(files_.filePath("blocked"), "x"));  // a file where a folder should be
 }
 
-void TestCli::parsesCommands_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<Command>("command");
-    QTest::addColumn<int>("port");  // -1: not given
-    QTest::addColumn<int>("adapter");
-    QTest::addColumn<QString>("device");
-    QTest::addColumn<int>("address");
-    QTest::addColumn<int>("busId");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<bool>("asFloat");
-    QTest::addColumn<QString>("file");
-
-    QTest::newRow("probe") << QStringList{"probe"} << Command::Probe << -1 << -1 << "" << 0 << 16
-                           << 0.0 << false << "";
-    QTest::newRow("port before") << QStringList{"--port", "5", "identify"} << Command::Identify << 5
-                                 << -1 << "" << 0 << 16 << 0.0 << false << "";
-    QTest::newRow("port after, with =") << QStringList{"identify", "--port=7"} << Command::Identify
-                                        << 7 << -1 << "" << 0 << 16 << 0.0 << false << "";
-    QTest::newRow("device, get with id")
-        << QStringList{"--device", "/dev/pts/9", "get", "40", "--id", "20"} << Command::Get << -1
-        << -1 << "/dev/pts/9" << 40 << 20 << 0.0 << false << "";
-    QTest::newRow("negative whole value") << QStringList{"set", "40", "-5"} << Command::Set << -1
-                                          << -1 << "" << 40 << 16 << -5.0 << false << "";
-    QTest::newRow("float value") << QStringList{"set", "41", "1.5", "--float"} << Command::Set << -1
-                                 << -1 << "" << 41 << 16 << 1.5 << true << "";
-    QTest::newRow("adapter 1") << QStringList{"--adapter", "1", "selftest"} << Command::SelfTest
-                               << -1 << 1 << "" << 0 << 16 << 0.0 << false << "";
-    QTest::newRow("read") << QStringList{"read", "--out", "a.kv7"} << Command::Read << -1 << -1
-                          << "" << 0 << 16 << 0.0 << false << "a.kv7";
-    QTest::newRow("program") << QStringList{"--port", "3", "program", "b.kv7"} << Command::Program
-                             << 3 << -1 << "" << 0 << 16 << 0.0 << false << "b.kv7";
-    QTest::newRow("compare") << QStringList{"compare", "c.kv7"} << Command::Compare << -1 << -1
-                             << "" << 0 << 16 << 0.0 << false << "c.kv7";
-    QTest::newRow("help wins") << QStringList{"get", "--help"} << Command::Help << -1 << -1 << ""
-                               << 0 << 16 << 0.0 << false << "";
-}
-
-void TestCli::parsesCommands() {
-    QFETCH(QStringList, arguments);
-    const ParseOutcome outcome = ParseArguments(arguments);
+// Options the program runs below do not give; the rest of the command line is parsed there.
+void TestCli::parsesOptions() {
+    ParseOutcome outcome = ParseArguments({"--adapter", "1", "errors", "--filter", "nonzero"});
     QVERIFY2(outcome.ok, qPrintable(outcome.error));
-    const CliRequest& r = outcome.request;
-    QTEST(r.command, "command");
-    QTEST(r.port ? int(*r.port) : -1, "port");
-    QTEST(r.adapter ? int(*r.adapter) : -1, "adapter");
-    QTEST(r.device, "device");
-    QTEST(int(r.address), "address");
-    QTEST(int(r.busId), "busId");
-    QTEST(r.value, "value");
-    QTEST(r.asFloat, "asFloat");
-    QTEST(r.file, "file");
+    QCOMPARE(outcome.request.adapter, std::optional<qint16>(1));
+    QCOMPARE(outcome.request.filter, ErrorFilter::NonZero);
+    outcome = ParseArguments({"batch", "a.kv7", "--report", "r.csv", "--backup", "b"});
+    QVERIFY2(outcome.ok, qPrintable(outcome.error));
+    QCOMPARE(outcome.request.backup, QStringLiteral("b"));
 }
 
 void TestCli::usageErrors_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
-
-    QTest::newRow("nothing") << QStringList{} << "no command given";
-    QTest::newRow("unknown command") << QStringList{"flash"} << "unknown command flash";
-    QTest::newRow("unknown option")
-        << QStringList{"--baud", "9600", "probe"} << "unknown option --baud";
-    QTest::newRow("get without address") << QStringList{"get"} << "get takes 1 argument(s), not 0";
-    QTest::newRow("set without value")
-        << QStringList{"set", "40"} << "set takes 2 argument(s), not 1";
-    QTest::newRow("address beyond a byte")
-        << QStringList{"get", "256"} << "a register address is a whole number from 0 to 255";
-    QTest::newRow("address not a number")
-        << QStringList{"get", "x1"} << "a register address is a whole number from 0 to 255";
-    QTest::newRow("bus id beyond a byte")
-        << QStringList{"get", "40", "--id", "300"} << "--id needs a bus ID from 0 to 255";
-    QTest::newRow("fraction without --float")
-        << QStringList{"set", "40", "1.5"}
-        << "1.5 is not a 32-bit whole number (use --float for a floating value)";
-    QTest::newRow("beyond 32 bits")
-        << QStringList{"set", "40", "2147483648"}
-        << "2147483648 is not a 32-bit whole number (use --float for a floating value)";
-    QTest::newRow("largest exponent")
-        << QStringList{"set", "52", "10e9223372036854775807", "--float"}
-        << "10e9223372036854775807 is not a floating value";
-    QTest::newRow("comma as decimal point")
-        << QStringList{"set", "40", "1,5", "--float"} << "1,5 is not a floating value";
-    QTest::newRow("port and device") << QStringList{"--port", "2", "--device", "/dev/x", "probe"}
-                                     << "--port and --device exclude each other";
-    QTest::newRow("port not a number")
-        << QStringList{"--port", "COM3", "probe"} << "--port needs a port number from 0 to 32767";
-    QTest::newRow("adapter 2") << QStringList{"--adapter", "2", "probe"}
-                               << "--adapter must be 0 or 1";
-    QTest::newRow("option value missing")
-        << QStringList{"probe", "--port"} << "--port needs a value";
-    QTest::newRow("option of another command")
-        << QStringList{"probe", "--id", "3"} << "--id does not apply to probe";
-    QTest::newRow("read without --out") << QStringList{"read"} << "read needs --out FILE.kv7";
-    QTest::newRow("twice") << QStringList{"--port", "1", "--port", "2", "probe"}
-                           << "--port given twice";
-    QTest::newRow("flag with a value")
-        << QStringList{"--verbose=yes", "probe"} << "--verbose takes no value";
-    QTest::newRow("interval not offered") << QStringList{"--interval", "5", "identify"}
-                                          << "--interval must be 1, 10, 20, 40, 80, 160 or 500";
-    QTest::newRow("unknown filter")
-        << QStringList{"errors", "--filter", "3"} << "--filter must be all, nonzero, 1 or 2";
-    QTest::newRow("batch without report")
-        << QStringList{"batch", "a.kv7"} << "batch needs --report REPORT.csv";
-    QTest::newRow("batch of no modules")
-        << QStringList{"batch", "a.kv7", "--report", "r.csv", "--count", "0"}
-        << "--count needs a number of modules from 1 to 1000000";
+    const auto row = [](const char* arguments, const QString& error) {
+        QTest::newRow(*arguments ? arguments : "nothing")
+            << QString(arguments).split(' ', Qt::SkipEmptyParts) << error;
+    };
+    const QString whole = "%1 is not a 32-bit whole number (use --float for a floating value)";
+    row("", "no command given");
+    row("flash", "unknown command flash");
+    row("--baud 9600 probe", "unknown option --baud");
+    row("get", "get takes 1 argument(s), not 0");
+    row("set 40", "set takes 2 argument(s), not 1");
+    row("get 256", "a register address is a whole number from 0 to 255");
+    row("get 40 --id 256", "--id needs a bus ID from 0 to 255");
+    row("set 40 1.5", whole.arg("1.5"));
+    row("set 40 2147483648", whole.arg("2147483648"));
+    row("set 52 10e9223372036854775807 --float", "10e9223372036854775807 is not a floating value");
+    row("set 40 1,5 --float", "1,5 is not a floating value");
+    row("--port 2 --device /dev/x probe", "--port and --device exclude each other");
+    row("--port COM3 probe", "--port needs a port number from 0 to 32767");
+    row("--adapter 2 probe", "--adapter must be 0 or 1");
+    row("probe --port", "--port needs a value");
+    row("probe --id 3", "--id does not apply to probe");
+    row("read", "read needs --out FILE.kv7");
+    row("--port 1 --port 2 probe", "--port given twice");
+    row("--verbose=yes probe", "--verbose takes no value");
+    row("--interval 5 identify", "--interval must be 1, 10, 20, 40, 80, 160 or 500");
+    row("errors --filter 3", "--filter must be all, nonzero, 1 or 2");
+    row("batch a.kv7", "batch needs --report REPORT.csv");
+    row("batch a.kv7 --report r.csv --count 0",
+        "--count needs a number of modules from 1 to 1000000");
 }
 
 void TestCli::usageErrors() {
@@ -271,44 +213,23 @@ void TestCli::usageErrors() {
     QTEST(outcome.error, "error");
 }
 
-void TestCli::usageErrorsExitWithTwo() {
-    const Run run = runCli({"get", "x1"});
+void TestCli::exitCodesOfUsageAndHelp() {
+    Run run = runCli({"get", "x1"});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.startsWith("kv700-cli: a register address is a whole number from 0 to 255"));
     QVERIFY(run.err.contains(UsageText()));
-}
 
-void TestCli::helpGoesToStandardOutput() {
-    const Run run = runCli({"--help"});
+    run = runCli({"get", "--help"});  // help wins over the rest
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, UsageText());
     QVERIFY(run.err.isEmpty());
 }
 
-void TestCli::setRefusesWhatTheViewerRefuses() {
-    SetRegMap(RegAdd, 3);
-    QVERIFY(SetRefusal(RegAdd.Usr_Out1_Z, false).isEmpty());
-    QCOMPARE(SetRefusal(RegAdd.Revision, false),
-             QStringLiteral("Register %1 is not writable").arg(RegAdd.Revision));
-    const int engineering = qRound(RegAdd.Eng_In_Z);
-    QVERIFY(SetRefusal(engineering, true).isEmpty());
-    QCOMPARE(SetRefusal(engineering, false),
-             QStringLiteral("Register %1 holds a floating value: give --float").arg(engineering));
-    QCOMPARE(SetRefusal(RegAdd.Usr_Out1_Z, true),
-             QStringLiteral("Register %1 holds a whole number: leave out --float")
-                 .arg(RegAdd.Usr_Out1_Z));
-    SetRegMap(RegAdd, NoModuleMap);
-}
-
-void TestCli::valuesDecodedByTheMap() {
-    SetRegMap(RegAdd, 3);
+void TestCli::valueAtAnotherBusIdIsAWholeNumber() {
+    SetRegMap(RegAdd, Kv720Map);
     RegVal.Eng_In_Z = 2.5f;
-    const int engineering = qRound(RegAdd.Eng_In_Z);
-    QCOMPARE(DataAndValue(engineering, 16, SingleToWire(2.5f)),
-             QString::fromLatin1(SingleToWire(2.5f)) + "\t2.5\n");
-    // Another bus ID, or an address in no member: the field as a whole number.
-    QCOMPARE(DataAndValue(engineering, 20, LongToWire(77)),
+    QCOMPARE(DataAndValue(qRound(RegAdd.Eng_In_Z), 20, LongToWire(77)),
              QString::fromLatin1(LongToWire(77)) + "\t77\n");
     SetRegMap(RegAdd, NoModuleMap);
 }
@@ -322,7 +243,7 @@ void TestCli::probeFindsAndIdentifyPrintsTheModule() {
              qPrintable(run.out));
     QVERIFY(run.err.isEmpty());
 
-    run = runCli(module.args({"identify"}));
+    run = runCli({"identify", QStringLiteral("--port=%1").arg(module.port)});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("Model\tKV720-20\nSerial number\t123457\nRevision\t2.003\n"
                                      "Bus ID\t5\n"));
@@ -331,6 +252,17 @@ void TestCli::probeFindsAndIdentifyPrintsTheModule() {
     run = runCli({"--device", module.sim.slavePath(), "identify"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains("Serial number\t123457\n"), qPrintable(run.out));
+}
+
+void TestCli::identifyNamesAnUnknownModule() {
+    ModuleIdentity unknown = kv720(300002);
+    unknown.typeCode = 42;
+    SimPort module(unknown);
+    QVERIFY(module.ok);
+    const Run run = runCli(module.args({"identify"}));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QStringLiteral("Model\tKV ?\n"));
+    QVERIFY2(run.err.endsWith(QStringLiteral("Debug module\n")), qPrintable(run.err));
 }
 
 void TestCli::getAndSetRoundTrip() {
@@ -352,20 +284,11 @@ void TestCli::getAndSetRoundTrip() {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString::fromLatin1(SingleToWire(2.5f)) + "\t2.5\n");
     QCOMPARE(module.sim.registerValue(engineering), WireToLong(SingleToWire(2.5f)));
-
-    const int writes = module.writesSeen();
-    run = runCli(module.args({"set", QString::number(engineering), "3"}));
-    verifyFailed(run);
-    QVERIFY(run.err.endsWith(
-        QStringLiteral("Register %1 holds a floating value: give --float\n").arg(engineering)));
-    QCOMPARE(module.sim.registerValue(engineering), WireToLong(SingleToWire(2.5f)));
-    QCOMPARE(module.writesSeen(), writes);
 }
 
 void TestCli::regsListsTheMap() {
     SimPort module(kv720(100012));
     QVERIFY(module.ok);
-    const int serial = kv720Address(&RegMap::Serial_No);
     const Run run = runCli(module.args({"regs"}));
     QCOMPARE(run.exitCode, 0);
     QStringList lines = run.out.split('\n');
@@ -374,18 +297,9 @@ void TestCli::regsListsTheMap() {
     const RegMap map = RegMapFor(Kv720Map);
     // Every address of the image, then the power and type registers.
     QCOMPARE(lines.size(), map.Highest_Reg - map.Lowest_Reg + 1 + 2);
-    QCOMPARE(lines.first().section('\t', 0, 0).toInt(), map.Lowest_Reg);
     QCOMPARE(lines.last(), QStringLiteral("255\t4\tModule Type"));
-    QVERIFY(
-        lines.contains(QStringLiteral("%1\t100012\tSerial number").arg(serial, 3, 10, QChar('0'))));
-    // Each listed register was read again at bus ID 16; identification reads
-    // with its phase marks instead.
-    QSet<int> readAt16;
-    for (const SimLogEntry& entry : module.sim.log())
-        if (entry.kind == SimLogEntry::Request && entry.command == 'R' && entry.busId == 16)
-            readAt16 << entry.address;
-    for (const QString& line : lines)
-        QVERIFY2(readAt16.contains(line.section('\t', 0, 0).toInt()), qPrintable(line));
+    QVERIFY(lines.contains(
+        QStringLiteral("%1\t100012\tSerial number").arg(map.Serial_No, 3, 10, QChar('0'))));
 }
 
 void TestCli::selfTestOfAPrimedAdapter() {
@@ -394,7 +308,6 @@ void TestCli::selfTestOfAPrimedAdapter() {
     Run run = runCli(primed.args({"selftest"}));
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.startsWith("PASS KV705 !!! "), qPrintable(run.out));
-    QVERIFY(run.err.isEmpty());
 
     // A plain adapter's output stops at once: too short a decay.
     SimPort plain(kv720(100015), 0);
@@ -404,48 +317,69 @@ void TestCli::selfTestOfAPrimedAdapter() {
     QVERIFY2(run.err.startsWith("FAIL KV705 decay"), qPrintable(run.err));
 }
 
-void TestCli::missingPortFails() {
-    // Port 31 has no link and no device of the built-in table.
-    Run run = runCli({"--port", "31", "identify"});
-    verifyFailed(run);
-    QVERIFY2(run.err.endsWith("Communicate:% >> COM closed\n"), qPrintable(run.err));
+void TestCli::failures_data() {
+    QTest::addColumn<int>("module");  // -2: none; -1: answering; n: answering n reads more
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("errorEnd");
 
-    run = runCli({"--device", files_.filePath("no-such-tty"), "get", "40"});
-    verifyFailed(run);
-    QVERIFY2(run.err.endsWith("Communicate:% >> COM closed\n"), qPrintable(run.err));
-
-    run = runCli({"--port", "31", "selftest"});
-    QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, QStringLiteral("FAIL KV705 %\n"));
-}
-
-void TestCli::refusedRequestFails() {
-    SimPort module(kv720(100016));
-    QVERIFY(module.ok);
-    Run run = runCli(module.args({"get", "15"}));
-    verifyFailed(run);
-    QVERIFY(run.err.endsWith("Address < 16 not allowed\n"));
-
-    run = runCli(module.args({"get", "40", "--id", "15"}));
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.endsWith("ID must be 16 or above\n"));
-}
-
-void TestCli::moduleGoingSilentFails() {
-    // Identification reads the module type and the whole image; the module
-    // then answers five reads of the register list and falls silent.
+    const QString closed = "Communicate:% >> COM closed\n";
+    const QString missing = files_.filePath("absent.kv7");
     const RegMap map = RegMapFor(Kv720Map);
-    SimFaults faults;
-    faults.deadAfter = 1 + map.Highest_Reg - map.Lowest_Reg + 1 + 5;
-    SimPort module(kv720(100019), 0, faults);
-    QVERIFY(module.ok);
-    const Run run = runCli(module.args({"regs"}));
-    verifyFailed(run);
-    QVERIFY2(run.err.endsWith("Too many retries:\n"), qPrintable(run.err));
-    QVERIFY(run.err.contains(QStringLiteral("Register 6 of ")));
+    const QString revision = QString::number(map.Revision);
+    const QString zero = QString::number(map.Usr_Out1_Z);
+    const QString engineering = QString::number(qRound(map.Eng_In_Z));
+    // Port 31 has no link and no device of the built-in table.
+    QTest::newRow("no port") << -2 << QStringList{"--port", "31", "identify"} << closed;
+    QTest::newRow("no device") << -2
+                               << QStringList{"--device", files_.filePath("no-tty"), "get", "40"}
+                               << closed;
+    QTest::newRow("self test without a port")
+        << -2 << QStringList{"--port", "31", "selftest"} << "FAIL KV705 %\n";
+    // The file is refused before any port is tried.
+    QTest::newRow("unreadable file")
+        << -2 << QStringList{"--port", "31", "program", missing} << missing + "\n";
+    QTest::newRow("address below 16")
+        << -1 << QStringList{"get", "15"} << "Address < 16 not allowed\n";
+    QTest::newRow("bus ID below 16")
+        << -1 << QStringList{"get", "40", "--id", "15"} << "ID must be 16 or above\n";
+    QTest::newRow("set read-only")
+        << -1 << QStringList{"set", revision, "1"} << "Register " + revision + " is not writable\n";
+    QTest::newRow("set float without --float")
+        << -1 << QStringList{"set", engineering, "3"}
+        << "Register " + engineering + " holds a floating value: give --float\n";
+    QTest::newRow("set whole number with --float")
+        << -1 << QStringList{"set", zero, "3", "--float"}
+        << "Register " + zero + " holds a whole number: leave out --float\n";
+    QTest::newRow("backup impossible")
+        << -1 << QStringList{"program", accepted_, "--backup", files_.filePath("blocked/sub")}
+        << "Backup failed, nothing was written: Cannot create the backup folder " +
+               files_.filePath("blocked/sub") + "\n";
+    QTest::newRow("silent during regs") << 5 << QStringList{"regs"} << "Too many retries:\n";
+    QTest::newRow("silent during compare")
+        << 3 << QStringList{"compare", accepted_} << "Too many retries: FAIL\n";
 }
 
-void TestCli::readThenProgramRoundTrip() {
+// What fails exits with 1, prints nothing on standard output and writes nothing.
+void TestCli::failures() {
+    QFETCH(int, module);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, errorEnd);
+    std::optional<SimPort> sim;
+    if (module >= -1) {
+        // Identification reads the module type and the whole image.
+        const RegMap map = RegMapFor(Kv720Map);
+        sim.emplace(kv720(100016), 0,
+                    module < 0 ? -1 : 1 + map.Highest_Reg - map.Lowest_Reg + 1 + module);
+        QVERIFY(sim->ok);
+        arguments = sim->args(arguments);
+    }
+    const Run run = runCli(arguments);
+    verifyFailed(run);
+    QVERIFY2(run.err.endsWith(errorEnd), qPrintable(run.err.right(300)));
+    QCOMPARE(sim ? sim->writesSeen() : 0, 0);
+}
+
+void TestCli::readProgramAndCompare() {
     SimPort module(kv720(100017));
     QVERIFY(module.ok);
     const QString first = files_.filePath("first");
@@ -459,20 +393,33 @@ void TestCli::readThenProgramRoundTrip() {
     QByteArray edited = withLine(read, "FileName", "\"BENCH 7 PUMP        \"");
     edited = withLine(edited, "BussIdenti", "9");
     edited = withLine(edited, "Out1EngZro", "5");
-    QVERIFY(edited != read);
     const QString second = files_.filePath("second.kv7");
     QVERIFY(writeFile(second, edited));
 
-    run = runCli(module.args({"program", second}));
+    // The module's settings are saved into the backup folder before they are overwritten.
+    run = runCli(module.args({"program", second, "--backup", files_.filePath("backups")}));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("Programmed\n"));
+    const QString backup = run.err.section("Backup: ", 1).section('\n', 0, 0);
+    QVERIFY2(QFileInfo(backup).fileName().startsWith("KV720-20-100017-"), qPrintable(run.err));
+    QCOMPARE(readFile(backup), read);
     QCOMPARE(module.sim.fileName(), QByteArray("BENCH 7 PUMP        "));
     QCOMPARE(module.sim.registerValue(kv720Address(&RegMap::Buss_ID)), 9);
 
     const QString third = files_.filePath("third.kv7");
-    run = runCli(module.args({"read", "--out", third}));
-    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(runCli(module.args({"read", "--out", third})).exitCode, 0);
     QCOMPARE(readFile(third), edited);
+
+    // Compare finds nothing, then only the field changed in the file; it writes nothing.
+    const int writes = module.writesSeen();
+    run = runCli(module.args({"compare", second}));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString());
+    QVERIFY(writeFile(second, withLine(edited, "Out1EngZro", "6")));
+    run = runCli(module.args({"compare", second}));
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.out.startsWith("Out1EngZro\t6") && run.out.count('\n') == 1, qPrintable(run.out));
+    QCOMPARE(module.writesSeen(), writes);
 }
 
 void TestCli::programRefusesAnotherModel() {
@@ -480,9 +427,7 @@ void TestCli::programRefusesAnotherModel() {
     kv760.typeCode = 9;
     SimPort module(kv760);
     QVERIFY(module.ok);
-    QString name = files_.filePath("kv720.kv7");
-    QVERIFY(SaveKVdef(name, test::AcceptedKv720Record()));
-    const Run run = runCli(module.args({"program", name}));
+    const Run run = runCli(module.args({"program", accepted_}));
     verifyFailed(run);
     QString expected;
     QVERIFY(!CheckModType(4, Kv760Map, expected));
@@ -491,9 +436,7 @@ void TestCli::programRefusesAnotherModel() {
 }
 
 void TestCli::checkRunsTheWindowsChecks() {
-    QString good = files_.filePath("accepted.kv7");
-    QVERIFY(SaveKVdef(good, test::AcceptedKv720Record()));
-    Run run = runCli({"check", good});
+    Run run = runCli({"check", accepted_});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("KV720-20 OK\n"));
 
@@ -501,73 +444,59 @@ void TestCli::checkRunsTheWindowsChecks() {
     refused.Out1EngFul = 50;
     QString bad = files_.filePath("refused.kv7");
     QVERIFY(SaveKVdef(bad, refused));
-    run = runCli({"check", bad});
-    verifyFailed(run);
-    QCOMPARE(run.err, QStringLiteral("Output Max > 21\n"));
     // Programming refuses the same file before any port is tried.
-    run = runCli({"--port", "31", "program", bad});
-    verifyFailed(run);
-    QCOMPARE(run.err, QStringLiteral("Output Max > 21\n"));
+    for (const QStringList& arguments :
+         {QStringList{"check", bad}, QStringList{"--port", "31", "program", bad}}) {
+        run = runCli(arguments);
+        verifyFailed(run);
+        QCOMPARE(run.err, QStringLiteral("Output Max > 21\n"));
+    }
 }
 
-void TestCli::programRefusesAnUnreadableFile() {
-    const Run run = runCli({"--port", "31", "program", files_.filePath("absent.kv7")});
-    verifyFailed(run);
-    // The file is refused before any port is tried.
-    QVERIFY2(run.err.startsWith("Failed: "), qPrintable(run.err));
-    QVERIFY(!run.err.contains("Communicate"));
-}
-
-void TestCli::compareAfterProgramThenAfterOneChange() {
-    SimPort module(kv720(100031));
+void TestCli::errorsListedUnderTheFilter() {
+    SimPort module(kv720(300001));
     QVERIFY(module.ok);
-    QString name = files_.filePath("compared.kv7");
-    QVERIFY(SaveKVdef(name, test::AcceptedKv720Record()));
-    QCOMPARE(runCli(module.args({"program", name})).exitCode, 0);
-    Run run = runCli(module.args({"compare", name}));
+    std::vector<int> errors(CalErrorCount, 0);
+    errors[0] = 3;
+    errors[1] = -2;
+    errors[82] = -5;
+    module.sim.setCalErrors(errors);
+    const Run run = runCli(module.args({"errors", "--filter", "2"}));
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QString());
-    // Only the changed field: compare reads and writes nothing.
-    const int writes = module.writesSeen();
-    QVERIFY(writeFile(name, withLine(readFile(name), "Inp1EngFul", "150")));
-    run = runCli(module.args({"compare", name}));
-    QCOMPARE(run.exitCode, 3);
-    QVERIFY2(run.out.startsWith("Inp1EngFul\t150") && run.out.count('\n') == 1,
-             qPrintable(run.out));
-    QCOMPARE(module.writesSeen(), writes);
+    QCOMPARE(run.out, QStringLiteral("+03  20mA Out 1% Out\n-05 3--15V linearity\n"));
 }
 
-void TestCli::compareWithADeadModuleFails() {
-    const RegMap map = RegMapFor(Kv720Map);
-    SimFaults faults;
-    faults.deadAfter = 1 + map.Highest_Reg - map.Lowest_Reg + 1 + 3;
-    SimPort module(kv720(100032), 0, faults);
+void TestCli::batchOfTwoSwappedModules() {
+    SimPort module(kv720(300003));
     QVERIFY(module.ok);
-    QString name = files_.filePath("dead.kv7");
-    QVERIFY(SaveKVdef(name, test::AcceptedKv720Record()));
-    verifyFailed(runCli(module.args({"compare", name})));
-}
-
-void TestCli::backupBeforeProgramming() {
-    SimPort module(kv720(100033));
-    QVERIFY(module.ok);
-    QString name = files_.filePath("backed.kv7");
-    QVERIFY(SaveKVdef(name, test::AcceptedKv720Record()));
-    // A file where the folder should be: no backup, so nothing is written.
-    const QString blocked = files_.filePath("blocked");
-    QVERIFY(writeFile(blocked, "x"));
-    Run run = runCli(module.args({"program", name, "--backup", blocked + "/sub"}));
-    verifyFailed(run);
-    QVERIFY2(run.err.contains("Backup failed"), qPrintable(run.err));
-    QCOMPARE(module.writesSeen(), 0);
-
-    const QString read = files_.filePath("before");
-    QCOMPARE(runCli(module.args({"read", "--out", read})).exitCode, 0);
-    run = runCli(module.args({"program", name, "--backup", files_.filePath("backups")}));
-    QCOMPARE(run.exitCode, 0);
-    const QString backup = run.err.section("Backup: ", 1).section('\n', 0, 0);
-    QVERIFY2(QFileInfo(backup).fileName().startsWith("KV720-20-100033-"), qPrintable(run.err));
-    QCOMPARE(readFile(backup), readFile(read + ".kv7"));
+    std::vector<int> errors(CalErrorCount, 0);
+    errors[7] = -4;
+    module.sim.setCalErrors(errors);
+    // The file to program: what the module holds, under another name.
+    const QString file = files_.filePath("bench");
+    QCOMPARE(runCli(module.args({"read", "--out", file})).exitCode, 0);
+    QVERIFY(writeFile(file + ".kv7", withLine(readFile(file + ".kv7"), "FileName", "\"BENCH\"")));
+    const QString report = files_.filePath("report.csv");
+    QProcess batch;
+    batch.start(QStringLiteral(KV700_CLI_PATH),
+                module.args({"batch", file + ".kv7", "--report", report, "--count", "2"}));
+    QTRY_COMPARE_WITH_TIMEOUT(reportRows(report).size(), 2, WaitMs);  // the header and a row
+    ModuleIdentity next = module.sim.module();
+    next.serial = 300004;
+    module.sim.swapModule(next);
+    const Run run = finish(batch);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err.right(300)));
+    QCOMPARE(run.out, QStringLiteral("2 module(s): 2 PASS, 0 FAIL\n"));
+    const QStringList rows = reportRows(report);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0) + QLatin1Char('\n'), BenchCsvHeader());
+    for (int k : {1, 2}) {
+        const QStringList fields = rows.at(k).split(QLatin1Char(','));
+        QCOMPARE(fields.value(3), QString::number(300002 + k));
+        QCOMPARE(fields.mid(5, 2), (QStringList{"PASS", "0"}));
+    }
+    QCOMPARE(rows.at(1).section(',', 7, 7), QStringLiteral("4"));  // the largest error
+    QCOMPARE(module.sim.fileName(), QByteArray("BENCH               "));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -50,7 +50,6 @@ private slots:
     void refusedPointsLeaveTheTable();
     void rowOnTheGridRightAfterAnOffGridRow();
     void joins();
-    void resetIsTheStraightLine();
     void keepCheck();
     void exportedPointsPasteBack();
 };
@@ -190,27 +189,22 @@ void TestUserTable::joins() {
     QVERIFY(!message.isEmpty());
 }
 
-void TestUserTable::resetIsTheStraightLine() {
-    Table1Data table = Curve();
-    ResetTable(table);
-    for (int k = 0; k <= 100; ++k)
-        QCOMPARE(table[k], k * 100);
-}
-
 void TestUserTable::keepCheck() {
+    QString message;
     Table1Data table = Curve();
     table[40] = table[39] - 1;
-    QString message;
     QVERIFY(!KeepTable(table, message));
     QCOMPARE(message, QStringLiteral("Point:40 not >= point39"));
-
     table = Curve();
     table[99] = 12000;  // above the full scale that point 100 is given
     QVERIFY(!KeepTable(table, message));
     QCOMPARE(message, QStringLiteral("Point:100 not >= point99"));
 
+    // A reset table is the straight line, kept with its checksum.
     table = Curve();
-    table[101] = 0;
+    ResetTable(table);
+    for (int k = 0; k <= 100; ++k)
+        QCOMPARE(table[k], k * 100);
     QVERIFY(KeepTable(table, message));
     QCOMPARE(table[101], TableChecksumOf(table.data(), 100));
 }
