@@ -6,6 +6,8 @@
 #include "cli/cli_settings_runs.h"
 #include "files/kv7_file.h"
 #include "files/module_backup.h"
+#include "forms/form_rules.h"
+#include "forms/settings_compare.h"
 #include "model/entry_format.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
@@ -148,6 +150,19 @@ bool backUp(ModuleSession& session, StderrSink& sink, const QString& folder, con
     return true;
 }
 
+// The settings the window's compare would name (texts without their padding,
+// numbers in the window's format), then the table points.
+QStringList readBackDifferences(qint32 fileType, const SettingsSet& expected,
+                                const SettingsSet& readBack) {
+    QStringList keys;
+    const std::unique_ptr<FormRules> rules = FormRulesFor(GetModMap(fileType));
+    if (!rules)  // the file's checks refuse such a file before any module is programmed
+        return {QStringLiteral("no settings window")};
+    for (const FieldDifference& difference : RecordDifferences(*rules, expected, readBack))
+        keys << difference.key;
+    return keys + DifferingTablePoints(expected, readBack);
+}
+
 // Programs, reads back and compares, reads the calibration errors.
 void testModule(ModuleSession& session, StderrSink& sink, const CliRequest& request,
                 qint32 fileType, const SettingsSet& file, BenchRow& row) {
@@ -182,7 +197,7 @@ void testModule(ModuleSession& session, StderrSink& sink, const CliRequest& requ
         }
         row.largestError = LargestCalError(reading.errors(), map);
     }
-    JudgeReadBack(row, DifferingFields(expected, readBack));
+    JudgeReadBack(row, readBackDifferences(fileType, expected, readBack));
 }
 
 BenchRow startRow(const QString& portText) {

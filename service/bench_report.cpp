@@ -4,15 +4,9 @@
 
 #include <QFile>
 
-#include <variant>
-
 namespace kv {
 
 namespace {
-
-bool describesModule(const char* key) {
-    return qstrcmp(key, "SerialNumb") == 0 || qstrcmp(key, "SoftwarRev") == 0;
-}
 
 QString csvField(const QString& text) {
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
@@ -29,16 +23,8 @@ QString countText(int count) {
 
 }  // namespace
 
-QStringList DifferingFields(const SettingsSet& expected, const SettingsSet& actual) {
+QStringList DifferingTablePoints(const SettingsSet& expected, const SettingsSet& actual) {
     QStringList keys;
-    for (const Kv7Field& field : Kv7Fields) {
-        if (describesModule(field.key))
-            continue;
-        const bool same = std::visit(
-            [&](auto member) { return expected.*member == actual.*member; }, field.member);
-        if (!same)
-            keys << QLatin1String(field.key);
-    }
     for (const Kv7Table& table : Kv7Tables)
         for (int point = 0; point < table.points; ++point)
             if (table.constData(expected)[point] != table.constData(actual)[point])

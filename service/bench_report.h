@@ -10,9 +10,10 @@
 
 namespace kv {
 
-// The file keys of the fields that differ. The serial number and the firmware
-// revision describe the module, not its settings, and are not compared.
-QStringList DifferingFields(const SettingsSet& expected, const SettingsSet& actual);
+// The file keys of the table points that differ. No window shows them, so the
+// settings compare leaves them out; a bench must still know the module holds
+// the table it was given.
+QStringList DifferingTablePoints(const SettingsSet& expected, const SettingsSet& actual);
 
 // One module's line of the report.
 struct BenchRow {

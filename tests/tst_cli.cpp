@@ -472,10 +472,11 @@ void TestCli::batchOfTwoSwappedModules() {
     std::vector<int> errors(CalErrorCount, 0);
     errors[7] = -4;
     module.sim.setCalErrors(errors);
-    // The file to program: what the module holds, under another name.
+    // A file as the window saves it: fields the module reads back in another form
+    // (the output unit, count rounding) are no failure.
     const QString file = files_.filePath("bench");
-    QCOMPARE(runCli(module.args({"read", "--out", file})).exitCode, 0);
-    QVERIFY(writeFile(file + ".kv7", withLine(readFile(file + ".kv7"), "FileName", "\"BENCH\"")));
+    QString saved = file + ".kv7";
+    QVERIFY(SaveKVdef(saved, test::AcceptedKv720Record()));
     const QString report = files_.filePath("report.csv");
     QProcess batch;
     batch.start(QStringLiteral(KV700_CLI_PATH),
@@ -496,7 +497,7 @@ void TestCli::batchOfTwoSwappedModules() {
         QCOMPARE(fields.mid(5, 2), (QStringList{"PASS", "0"}));
     }
     QCOMPARE(rows.at(1).section(',', 7, 7), QStringLiteral("4"));  // the largest error
-    QCOMPARE(module.sim.fileName(), QByteArray("BENCH               "));
+    QCOMPARE(module.sim.fileName(), QByteArray("PUMP 3              "));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
