@@ -19,8 +19,8 @@
 using namespace kv::KvSerialPort;
 
 namespace {
-QByteArray readMessage(quint8 address) {
-    return QByteArray("R\x10") + char(address) + "30303030F";
+QByteArray readMessage(quint8 address, char bus = 16) {
+    return QByteArray(1, 'R') + bus + char(address) + "30303030F";
 }
 
 // Answers every frame with `data`, in the way the row names.
@@ -51,9 +51,6 @@ PeerResponder adapterOutput(int blocks, bool reply) {
     };
 }
 
-int openDescriptors() {
-    return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
-}
 }  // namespace
 
 class TestSerial : public QObject {
@@ -71,7 +68,6 @@ private slots:
     void portLeftAsFound();
     void adapterSelfTest_data();
     void adapterSelfTest();
-    void adapterSelfTestMissingPort();
 };
 
 void TestSerial::workedFrames() {
@@ -92,6 +88,8 @@ void TestSerial::scanReply_data() {
     QTest::newRow("first five bytes") << good.left(5) << false << good.left(5);
     QTest::newRow("bad check then good") << badCheck + good << true << QByteArray();
     QTest::newRow("bad check alone") << badCheck << false << QByteArray();
+    QTest::newRow("foreign bus ID")
+        << PtyPeer::replyTo(BuildFrame(readMessage(20, 17)), "00000123") << false << QByteArray();
     QTest::newRow("foreign address")
         << PtyPeer::replyTo(BuildFrame(readMessage(21)), "00000123") << false << QByteArray();
 }
@@ -201,6 +199,11 @@ void TestSerial::missingOrBusyPort() {
     PortHandle handle;
     QVERIFY(!OpenPort(31, handle, error));  // no built-in device either
     QCOMPARE(error, QString("%"));
+    DiagnosticCapture capture;
+    QCOMPARE(TestAdapter(7, AdapterTestMessage()).report, QString("FAIL KV705 %"));
+    QCOMPARE(capture.lines.back().level, 2);
+    QCOMPARE(capture.lines.back().tag, QString("FAIL KV705 %"));
+    QCOMPARE(capture.lines.back().text, QString("KV ?"));
 
     const int holder = ::open(peer.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     QCOMPARE(flock(holder, LOCK_EX | LOCK_NB), 0);
@@ -220,13 +223,13 @@ void TestSerial::portLeftAsFound() {
     QString error;
     bool fault = false;
     QVERIFY(Transact(peer.port(), readMessage(20), ConnectorPlain, false, reply, error, fault));
-    const int before = openDescriptors();
+    const auto before = QDir("/proc/self/fd").count();
     for (int i = 0; i < 1000; ++i)
         QVERIFY(Transact(peer.port(), readMessage(20), ConnectorPlain, false, reply, error, fault));
     PortHandle handle;
     for (int i = 0; i < 100; ++i)
         QVERIFY(!OpenPort(29, handle, error));
-    QCOMPARE(openDescriptors(), before);
+    QCOMPARE(QDir("/proc/self/fd").count(), before);
 
     const int fd = ::open(peer.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
     int exclusive = 1;
@@ -258,39 +261,19 @@ void TestSerial::adapterSelfTest() {
     QCOMPARE(capture.lines.back().text, outcome.report);
     QVERIFY(peer.received().startsWith(QByteArray(160, 'd') + BuildFrame(readMessage(255))));
 
-    const QRegularExpressionMatch decay =
-        QRegularExpression("^FAIL KV705 decay *(\\d+) ([<>]) (\\d+)mS $").match(outcome.report);
-    const QRegularExpressionMatch pass =
-        QRegularExpression("^PASS KV705 !!! *(\\d+) mS $").match(outcome.report);
-    QVERIFY2(decay.hasMatch() || pass.hasMatch() ||
-                 outcome.report == "FAIL KV705 Reply not found ?",
-             qPrintable(outcome.report));
-    QCOMPARE(outcome.passed, pass.hasMatch());
-    if (pass.hasMatch()) {
-        QVERIFY(reply);
-        QVERIFY(pass.captured(1).toInt() >= 40 && pass.captured(1).toInt() <= 200);
-    } else if (decay.hasMatch()) {
-        const int ms = decay.captured(1).toInt();
-        QVERIFY2(decay.captured(2) == "<" ? ms < 40 && decay.captured(3) == "40"
-                                          : ms > 200 && decay.captured(3) == "200",
-                 qPrintable(outcome.report));
-    } else {
+    const QRegularExpressionMatch timed =
+        QRegularExpression("(?:decay|!!! )(\\d+)").match(outcome.report);
+    if (!timed.hasMatch()) {  // settled in time, nothing valid among the output
+        QCOMPARE(outcome.report, QString("FAIL KV705 Reply not found ?"));
         QVERIFY(!reply);
+        return;
     }
-    if (blocks == 0)
-        QVERIFY(!outcome.passed);
-}
-
-void TestSerial::adapterSelfTestMissingPort() {
-    QTemporaryDir empty;
-    qputenv("KV700_PORT_DIR", empty.path().toLocal8Bit());
-    DiagnosticCapture capture;
-    const AdapterTestOutcome outcome = TestAdapter(40, AdapterTestMessage());
-    QVERIFY(!outcome.passed);
-    QCOMPARE(outcome.report, QString("FAIL KV705 %"));
-    QCOMPARE(capture.lines.back().level, 2);
-    QCOMPARE(capture.lines.back().tag, QString("FAIL KV705 %"));
-    QCOMPARE(capture.lines.back().text, QString("KV ?"));
+    const QString ms = timed.captured(1);
+    const QString expected = ms.toInt() > 200  ? "FAIL KV705 decay" + ms + " > 200mS "
+                             : ms.toInt() < 40 ? "FAIL KV705 decay" + ms + " < 40mS "
+                                               : "PASS KV705 !!! " + ms + " mS ";
+    QCOMPARE(outcome.report, expected);
+    QCOMPARE(outcome.passed, reply && expected.startsWith("PASS"));
 }
 
 QTEST_GUILESS_MAIN(TestSerial)
