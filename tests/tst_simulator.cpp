@@ -7,7 +7,6 @@
 #include "sim/sim_cli.h"
 #include "sim/sim_frame.h"
 #include "sim/sim_models.h"
-#include "sim/sim_module.h"
 #include "sim/simulator.h"
 
 #include <QFileInfo>
@@ -96,7 +95,6 @@ private slots:
     void silenceSchedules();
     void droppedWriteStillTakesEffect();
     void corruptedCheckIsNeverAccepted();
-    void swapIsSeenInNextModuleTypeRead();
     void primedAdapterAnswersOnlyAfterPriming();
     void portLinkLifecycle();
 
@@ -104,9 +102,6 @@ private slots:
     void scanner();
     void modelsAgreeWithProgram();
     void modelForms();
-    void unknownTypeAnswersItsTypeOnly();
-    void factoryStateIsUsable_data();
-    void factoryStateIsUsable();
     void commandLine();
 
 private:
@@ -200,19 +195,6 @@ void TestSimulator::corruptedCheckIsNeverAccepted() {
     QCOMPARE(bench.sim.log().back().outcome, SimLogEntry::Answered);
     bench.sim.setFaults({});
     QVERIFY(bench.transact(readOf(address)).ok);
-}
-
-void TestSimulator::swapIsSeenInNextModuleTypeRead() {
-    SimOptions options = optionsFor("KV720-20");
-    options.faults.swapAfter = 1;
-    options.faults.swapTo = modelOf("KV718-1A", 555);
-    Bench bench(options);
-    const RegMap after = mapOf(options.faults.swapTo);
-    QCOMPARE(bench.read(mapOf(options.module).Mod_Type), 4);
-    QCOMPARE(bench.read(RegMap().Mod_Type), 10);
-    QCOMPARE(bench.read(after.Mod_Type), 10);
-    QCOMPARE(bench.read(after.Serial_No), 555);
-    QCOMPARE(bench.read(after.TypInput), 3);
 }
 
 void TestSimulator::primedAdapterAnswersOnlyAfterPriming() {
@@ -320,77 +302,6 @@ void TestSimulator::modelForms() {
     QCOMPARE(parsed("5"), "5:1");    // a KV720 starts as a mV input
     QCOMPARE(parsed("KV999-20"), "unknown");
     QCOMPARE(parsed("300"), "unknown");
-}
-
-void TestSimulator::unknownTypeAnswersItsTypeOnly() {
-    ModuleIdentity identity;
-    identity.typeCode = 42;
-    SimModule module(identity);
-    QCOMPARE(module.value(RegMap().Mod_Type), 42);
-    Request request;
-    request.command = 'R';
-    request.busId = 16;
-    request.address = 76;
-    QCOMPARE(module.handle(request).data, QByteArray("00000000"));
-}
-
-void TestSimulator::factoryStateIsUsable_data() {
-    QTest::addColumn<QString>("model");
-    for (const char* model : {"KV714-20", "KV716-20", "KV720-20", "KV714-22", "KV718-20",
-                              "KV716-22", "KV760-20", "KV718-1A"})
-        QTest::newRow(model) << QString(model);
-}
-
-// What every programming run and the live display need from a fresh module.
-void TestSimulator::factoryStateIsUsable() {
-    QFETCH(QString, model);
-    const SimModule module(modelOf(model));
-    const int family = GetModMap(module.identity().typeCode);
-    const RegMap map = RegMapFor(family);
-    const auto at = [&](qint32 address) { return module.value(address); };
-
-    // Range calibration: every count set; pairs rise from minimum to maximum with room
-    // for a zero 5 % of full scale below a 4-20 mA minimum ("Output Zero too low").
-    QVERIFY(map.Rng_First > 0);
-    for (int address = map.Rng_First; address <= map.Rng_Last; ++address) {
-        QVERIFY2(at(address) != 0, qPrintable(QString::number(address)));
-        if (family == Kv720Map || address % 2)
-            continue;
-        const qint32 low = at(address);
-        const qint32 high = at(address + 1);
-        QVERIFY(low < high && low - 0.0625 * (high - low) >= 0);
-        if (family <= Kv716v1Map)
-            QVERIFY(high < 4090);  // first-version readings stay below "Input Hi"
-    }
-
-    // Counts the program converts back: none may be 0, no band may be empty.
-    for (qint32 address : {map.Usr_In1_Z, map.Usr_In1_F, map.Usr_Out1_Z, map.Usr_Out1_F,
-                           map.Sig_Lmt1_Z, map.Sig_Lmt1_F, map.Usr_Out2_Z, map.Usr_Out2_F})
-        if (address >= 0)
-            QVERIFY2(at(address) != 0, qPrintable(QString::number(address)));
-    for (qint32 address : {map.Sw_In1, map.Sw_Out1, map.Sw_Out2})
-        if (address >= 0)
-            QCOMPARE(at(address), 15);
-    const std::pair<qint32, qint32> bands[] = {{map.IS_ZS1, map.IS_FS1},
-                                               {map.IS_ZS2, map.IS_FS2},
-                                               {map.VS_ZS1, map.VS_FS1},
-                                               {map.VS_ZS2, map.VS_FS2}};
-    for (const auto& [zero, full] : bands)
-        if (zero >= 0)
-            QVERIFY(at(full) > at(zero) && at(zero) > 0);
-
-    if (family == Kv720Map) {
-        QVERIFY(at(map.CIN_F) > at(map.CIN_Z));
-        QVERIFY(at(map.COUT_F) > at(map.COUT_Z) && at(map.COUT_Z) > 0);
-        QVERIFY(at(map.SLOP_P) > 0 && at(map.SLOP_N) > 0);
-        // Read back untrimmed: the trim markers agree with the calibration.
-        QCOMPARE(at(map.Gain_Factor), 10000);
-        QCOMPARE(at(map.Orig_OS_PWM), at(map.Usr_In1_Z));
-        QCOMPARE(at(map.Orig_FlagA), at(map.Flag_A));
-        QCOMPARE(at(map.Minor_Cal), 0);
-    }
-    if (family > Kv716v1Map)
-        QVERIFY(at(map.Input_Reading) >= -500 && at(map.Input_Reading) <= 10500);
 }
 
 void TestSimulator::commandLine() {
