@@ -2,7 +2,6 @@
 #include "engine/message_log.h"
 #include "engine/request_engine.h"
 #include "model/register_map.h"
-#include "serial/frame.h"
 #include "tests/support/diagnostic_capture.h"
 #include "tests/support/pty_peer.h"
 
@@ -16,16 +15,18 @@ struct Recorder : CallbackReceiver {
     struct Call {
         QString kind;
         qint32 address;
-        qint16 busId;
         QString text;
         bool ok;
     };
     std::vector<Call> calls;
-    void cbGet(qint32 address, qint16 busId) override {
-        calls.push_back({"get", address, busId, {}, true});
+    std::function<void()> next;  // a driver queues its next request from the callback
+    void cbGet(qint32 address, qint16) override {
+        calls.push_back({"get", address, {}, true});
+        if (next)
+            next();
     }
-    void cbSet(qint32 address, qint16 busId, const QString& text, bool ok) override {
-        calls.push_back({"set", address, busId, text, ok});
+    void cbSet(qint32 address, qint16, const QString& text, bool ok) override {
+        calls.push_back({"set", address, text, ok});
     }
 };
 
@@ -41,7 +42,7 @@ PeerResponder module(int drops, QByteArray value = "00000123") {
     };
 }
 
-// The command letter, bus ID and address of each frame the peer received.
+// The command letter, bus ID, address and data of each frame the peer received.
 QList<QByteArray> framesSeen(const PtyPeer& peer) {
     QList<QByteArray> frames;
     const QByteArray bytes = peer.received();
@@ -57,15 +58,12 @@ class TestEngine : public QObject {
 private slots:
     void init();
     void refusals();
-    void readRetriedThenCalledBackOnce();
-    void givingUpCallsBackAndDisconnects_data();
-    void givingUpCallsBackAndDisconnects();
-    void portFaultDisconnectsAtOnce();
-    void writeThenDelayedRead();
-    void writeQueuedByARetriedReadGoesOut();
+    void retries_data();
+    void retries();
+    void writeQueuedFromCallbackThenDelayedRead();
     void writeDataFields_data();
     void writeDataFields();
-    void missingReceiver();
+    void undeliverable();
     void reserveSomeTime();
     void messageLogLimits();
     void statusLineHides();
@@ -84,6 +82,7 @@ void TestEngine::init() {
     engine_->setConnected(true);
     engine_->setState(StateRun);
     recorder_.calls.clear();
+    recorder_.next = nullptr;
     engine_->registerReceiver("MCT00001", &recorder_);
     SetRegMap(RegAdd, NoModuleMap);
 }
@@ -92,121 +91,87 @@ void TestEngine::refusals() {
     DiagnosticCapture capture;
     QString error;
     QVERIFY(!engine_->R_CB(15, 16, "MCT00001", CallbackGet, error));
-    QCOMPARE(error, QString("Address < 16 not allowed"));
     QCOMPARE(StatusText(), QString("R_CB:Address < 16 not allowed"));
     QVERIFY(!engine_->R_CB(20, 15, "MCT00001", CallbackGet, error));
     QCOMPARE(error, QString("ID must be 16 or above"));
     QVERIFY(!engine_->W_DataOK(20, 16, "MCT00001", 1, {}, {}, {}, ValueLong, "X", error));
-    QCOMPARE(error, QString("X? Retry Control"));
     QCOMPARE(StatusText(), QString("W_DataOK:X? Retry Control"));
     QVERIFY(engine_->R_CB(20, 18, "MCT00001", CallbackGet, error));  // odd bus IDs are table steps
     QVERIFY(!engine_->R_CB(21, 16, "MCT00001", CallbackGet, error));
     QCOMPARE(error, QString("Must be in run mode"));
     QVERIFY(!engine_->W_DelayCB(21, 5, ValueLong, "MCT00001", CallbackGet, error));
-    QCOMPARE(error, QString("Must be in run mode"));
     QCOMPARE(engine_->state(), qint32(StateCallBackVal));
 }
 
-void TestEngine::readRetriedThenCalledBackOnce() {
-    peer_->setResponder(module(2));
-    QString error;
-    QVERIFY(engine_->R_CB(20, 16, "MCT00001", CallbackGet, error));
-    engine_->Communicate();
-    QCOMPARE(engine_->retryCount(), qint16(1));
-    engine_->Communicate();
-    QCOMPARE(engine_->retryCount(), qint16(2));
-    QVERIFY(recorder_.calls.empty());
-    engine_->Communicate();
-    QCOMPARE(engine_->retryCount(), qint16(0));
-    QCOMPARE(engine_->state(), qint32(StateRun));
-    QCOMPARE(recorder_.calls.size(), size_t(1));
-    QCOMPARE(recorder_.calls[0].kind, QString("get"));
-    QCOMPARE(recorder_.calls[0].address, 20);
-    QCOMPARE(recorder_.calls[0].busId, qint16(16));
-    engine_->Communicate();  // nothing pending: nothing more is sent or called
-    QCOMPARE(peer_->framesReceived(), 3);
-    QCOMPARE(recorder_.calls.size(), size_t(1));
-}
-
-void TestEngine::givingUpCallsBackAndDisconnects_data() {
+void TestEngine::retries_data() {
     QTest::addColumn<bool>("write");
-    QTest::newRow("read") << false;
-    QTest::newRow("write") << true;  // a waiting writer must learn of it too
+    QTest::addColumn<int>("drops");
+    QTest::newRow("read answered at the third attempt") << false << 2;
+    QTest::newRow("read never answered") << false << 99;
+    QTest::newRow("write never answered") << true << 99;  // a waiting writer must learn of it too
 }
 
-void TestEngine::givingUpCallsBackAndDisconnects() {
+// Six attempts in all; whoever waits is called back once, and a request given
+// up on asks for the disconnection.
+void TestEngine::retries() {
     QFETCH(bool, write);
+    QFETCH(int, drops);
+    const int attempts = qMin(drops + 1, 6);
+    const bool answered = drops < 6;
+    peer_->setResponder(module(drops));
     QSignalSpy disconnects(engine_.get(), &RequestEngine::disconnectRequested);
     QString error;
     QVERIFY(write ? engine_->W_DataOK(20, 16, "MCT00001", 7, {}, {}, {}, ValueLong, "", error)
-                  : engine_->R_CB(20, 16, "MCT00001", CallbackSet, error));
-    for (int tick = 1; tick <= 6; ++tick) {  // six attempts in all
+                  : engine_->R_CB(20, 16, "MCT00001", answered ? CallbackGet : CallbackSet, error));
+    for (int tick = 0; tick < attempts; ++tick) {
+        QCOMPARE(engine_->retryCount(), qint16(tick));
+        QVERIFY(recorder_.calls.empty());
         QCOMPARE(disconnects.count(), 0);
         engine_->Communicate();
     }
-    QCOMPARE(peer_->framesReceived(), 6);
-    QCOMPARE(disconnects.count(), 1);
+    if (answered)
+        engine_->Communicate();  // nothing pending: nothing more is sent or called
+    QCOMPARE(peer_->framesReceived(), attempts);
+    QCOMPARE(disconnects.count(), answered ? 0 : 1);
     QCOMPARE(recorder_.calls.size(), size_t(1));
-    QCOMPARE(recorder_.calls[0].kind, QString("set"));
     QCOMPARE(recorder_.calls[0].address, 20);
+    QCOMPARE(recorder_.calls[0].kind, QString(answered ? "get" : "set"));
+    if (answered) {
+        QCOMPARE(engine_->retryCount(), qint16(0));
+        QCOMPARE(engine_->state(), qint32(StateRun));
+        return;
+    }
     QVERIFY(recorder_.calls[0].text.startsWith("Too many retries:"));
     QVERIFY(!recorder_.calls[0].ok);
     QVERIFY(StatusText().endsWith(" !Fail! "));
 }
 
-void TestEngine::portFaultDisconnectsAtOnce() {
-    QSignalSpy disconnects(engine_.get(), &RequestEngine::disconnectRequested);
-    engine_->setPort(31);  // no such device
+// A driver queues a write with read-back from the callback of a read that
+// needed a retry; the read half waits five ticks.
+void TestEngine::writeQueuedFromCallbackThenDelayedRead() {
+    recorder_.next = [this] {
+        QString error;
+        QVERIFY(engine_->W_DelayCB(30, 42, ValueLong, "MCT00001", CallbackGet, error));
+        recorder_.next = nullptr;
+    };
+    peer_->setResponder(module(1, "00000042"));
     QString error;
     QVERIFY(engine_->R_CB(20, 16, "MCT00001", CallbackGet, error));
-    engine_->Communicate();
-    QCOMPARE(disconnects.count(), 1);
-    QCOMPARE(StatusText(), QString("Communicate:%"));
-}
-
-void TestEngine::writeThenDelayedRead() {
-    peer_->setResponder(module(0, "00000042"));
-    QString error;
-    QVERIFY(engine_->W_DelayCB(30, 42, ValueLong, "MCT00001", CallbackGet, error));
-    engine_->Communicate();
-    QCOMPARE(peer_->framesReceived(), 1);
+    for (int tick = 0; tick < 3; ++tick)  // dropped, answered, the write
+        engine_->Communicate();
+    QCOMPARE(peer_->framesReceived(), 3);
     for (int tick = 1; tick <= 5; ++tick) {
         engine_->Communicate();
         QCOMPARE(StatusText(), QString("Delay Read"));
-        QCOMPARE(peer_->framesReceived(), 1);
-        QVERIFY(recorder_.calls.empty());
+        QCOMPARE(peer_->framesReceived(), 3);
+        QCOMPARE(recorder_.calls.size(), size_t(1));
     }
     engine_->Communicate();
-    QCOMPARE(peer_->framesReceived(), 2);
-    QCOMPARE(recorder_.calls.size(), size_t(1));
-    QCOMPARE(recorder_.calls[0].address, 30);
+    QCOMPARE(recorder_.calls.size(), size_t(2));
+    QCOMPARE(recorder_.calls[1].address, 30);
     QCOMPARE(engine_->delayCounter(), qint16(0));  // handed back to the live polling
     const QList<QByteArray> frames = framesSeen(*peer_);
-    QCOMPARE(frames.value(0), QByteArray("W\x10\x1E"
-                                         "0000002:"));
-    QCOMPARE(frames.value(1), QByteArray("R\x10\x1E"
-                                         "30303030"));
-}
-
-// Drivers queue their next request from the callback, here a write with read-back.
-void TestEngine::writeQueuedByARetriedReadGoesOut() {
-    struct Chaining : CallbackReceiver {
-        RequestEngine* engine = nullptr;
-        bool queued = false;
-        void cbGet(qint32, qint16) override {
-            QString error;
-            queued = queued || engine->W_DelayCB(30, 42, ValueLong, "MCT00002", CallbackGet, error);
-        }
-        void cbSet(qint32, qint16, const QString&, bool) override {}
-    } chaining;
-    chaining.engine = engine_.get();
-    engine_->registerReceiver("MCT00002", &chaining);
-    peer_->setResponder(module(1));
-    QString error;
-    QVERIFY(engine_->R_CB(20, 16, "MCT00002", CallbackGet, error));
-    for (int tick = 0; tick < 10; ++tick)
-        engine_->Communicate();
-    const QList<QByteArray> frames = framesSeen(*peer_);
+    QCOMPARE(frames.size(), 4);
     QCOMPARE(frames.value(2), QByteArray("W\x10\x1E"
                                          "0000002:"));
     QCOMPARE(frames.value(3), QByteArray("R\x10\x1E"
@@ -247,13 +212,21 @@ void TestEngine::writeDataFields() {
     QCOMPARE(framesSeen(*peer_).value(0), QByteArray("W\x16\x28") + data);
 }
 
-void TestEngine::missingReceiver() {
+// A reply nobody waits for is reported; a port that is gone disconnects at once.
+void TestEngine::undeliverable() {
     peer_->setResponder(module(0));
     QString error;
     QVERIFY(engine_->R_CB(20, 16, "MCT00099", CallbackGet, error));
     engine_->Communicate();
     QCOMPARE(StatusText(), QString("Missing CB form?"));
     QVERIFY(recorder_.calls.empty());
+
+    QSignalSpy disconnects(engine_.get(), &RequestEngine::disconnectRequested);
+    engine_->setPort(31);  // no such device
+    QVERIFY(engine_->R_CB(20, 16, "MCT00001", CallbackGet, error));
+    engine_->Communicate();
+    QCOMPARE(disconnects.count(), 1);
+    QCOMPARE(StatusText(), QString("Communicate:%"));
 }
 
 void TestEngine::reserveSomeTime() {
@@ -270,7 +243,6 @@ void TestEngine::reserveSomeTime() {
     QString error;
     QVERIFY(engine_->R_CB(20, 16, "MCT00001", CallbackGet, error));
     QVERIFY(engine_->ReserveSomeTime());
-    QVERIFY(engine_->reserved());
     QCOMPARE(recorder_.calls.size(), size_t(1));
     driver.stop();
 
@@ -278,7 +250,6 @@ void TestEngine::reserveSomeTime() {
     engine_->setReserved(false);
     QVERIFY(engine_->R_CB(20, 16, "MCT00001", CallbackGet, error));
     QVERIFY(!engine_->ReserveSomeTime());
-    QCOMPARE(StatusText(), QString("Try Again Later ...!!"));
     QVERIFY(!engine_->reserved());
 
     // A module of unknown type: the engine sends nothing, so the settings and

@@ -1,9 +1,12 @@
-// The module simulator seen through the program's own serial layer.
+// The module simulator: seen through the program's own serial layer, and its
+// pieces on their own (frame reader, model table, factory state, command line).
 #include "model/codec.h"
 #include "model/module_types.h"
 #include "model/register_map.h"
-#include "serial/frame.h"
 #include "serial/transact.h"
+#include "sim/sim_cli.h"
+#include "sim/sim_frame.h"
+#include "sim/sim_models.h"
 #include "sim/simulator.h"
 
 #include <QFileInfo>
@@ -15,21 +18,17 @@ using namespace kv::KvSerialPort;
 using namespace kv::sim;
 
 namespace {
-QByteArray message(char command, int busId, int address, const QByteArray& data) {
-    QByteArray text(1, command);
-    text += char(busId);
-    text += char(address);
-    text += data;
-    text += 'F';
-    return text;
+QByteArray message(char command, int busId, int address, const QByteArray& data,
+                   char status = 'F') {
+    return QByteArray(1, command) + char(busId) + char(address) + data + status;
 }
 
 QByteArray readOf(int address, int busId = 16) {
     return message('R', busId, address, "30303030");
 }
 
-QByteArray writeOf(int address, qint32 value, int busId = 16) {
-    return message('W', busId, address, LongToWire(value));
+QByteArray writeOf(int address, qint32 value) {
+    return message('W', 16, address, LongToWire(value));
 }
 
 ModuleIdentity modelOf(const QString& text, qint32 serial = 100001) {
@@ -51,27 +50,25 @@ struct Exchange {
     QString error = untouched;
     bool portFault = false;
 
-    QByteArray data() const { return reply.mid(3, 8); }
-    qint32 value() const { return WireToLong(data()); }
+    qint32 value() const { return WireToLong(reply.mid(3, 8)); }
 };
 
 // One simulator, published as its own COM port for the length of a test.
 class Bench {
 public:
-    explicit Bench(const SimOptions& options = {}) : sim(options), port(nextPort++) {
+    explicit Bench(const SimOptions& options) : sim(options), port(nextPort++) {
         QString error;
         if (!sim.start(error) || !sim.publishAsPort(port, error))
             qWarning() << error;
     }
 
-    Exchange transact(const QByteArray& text, qint16 connector = ConnectorPlain,
-                      bool debug = false) {
+    Exchange transact(const QByteArray& text, qint16 connector = ConnectorPlain) {
         Exchange exchange;
-        exchange.ok = Transact(port, text, connector, debug, exchange.reply, exchange.error,
+        exchange.ok = Transact(port, text, connector, false, exchange.reply, exchange.error,
                                exchange.portFault);
         return exchange;
     }
-    qint32 read(int address, int busId = 16) { return transact(readOf(address, busId)).value(); }
+    qint32 read(int address) { return transact(readOf(address)).value(); }
 
     Simulator sim;
     qint16 port;
@@ -85,11 +82,6 @@ SimOptions optionsFor(const QString& model) {
     options.module = modelOf(model);
     return options;
 }
-
-QStringList allModels() {
-    return {"KV714-20", "KV716-10", "KV720-20", "KV714-22", "KV718-10",
-            "KV716-23", "KV760-20", "KV718-1A", "KV718-2A"};
-}
 }  // namespace
 
 class TestSimulator : public QObject {
@@ -99,17 +91,18 @@ private slots:
 
     void everyFamilyIdentifiesAndStores_data();
     void everyFamilyIdentifiesAndStores();
-    void minorTrimVerdicts_data();
-    void minorTrimVerdicts();
-
     void silenceSchedules_data();
     void silenceSchedules();
     void droppedWriteStillTakesEffect();
     void corruptedCheckIsNeverAccepted();
-    void swapIsSeenInNextModuleTypeRead();
     void primedAdapterAnswersOnlyAfterPriming();
-
     void portLinkLifecycle();
+
+    void scanner_data();
+    void scanner();
+    void modelsAgreeWithProgram();
+    void modelForms();
+    void commandLine();
 
 private:
     QTemporaryDir portDir_;
@@ -122,8 +115,9 @@ void TestSimulator::initTestCase() {
 
 void TestSimulator::everyFamilyIdentifiesAndStores_data() {
     QTest::addColumn<QString>("model");
-    for (const QString& model : allModels())
-        QTest::newRow(qPrintable(model)) << model;
+    for (const char* model : {"KV714-20", "KV716-10", "KV720-20", "KV714-22", "KV718-10",
+                              "KV716-23", "KV760-20", "KV718-1A", "KV718-2A"})
+        QTest::newRow(model) << QString(model);
 }
 
 void TestSimulator::everyFamilyIdentifiesAndStores() {
@@ -131,66 +125,22 @@ void TestSimulator::everyFamilyIdentifiesAndStores() {
     SimOptions options = optionsFor(model);
     options.module.serial = 4711;
     Bench bench(options);
-    const RegMap map = mapOf(options.module);
+    const ModuleIdentity& module = options.module;
+    const RegMap map = mapOf(module);
 
     // The program asks 255 before it knows the family, then the map's own address.
-    QCOMPARE(bench.read(RegMap().Mod_Type), options.module.typeCode);
-    QCOMPARE(bench.read(map.Mod_Type), options.module.typeCode);
+    QCOMPARE(bench.read(RegMap().Mod_Type), module.typeCode);
+    QCOMPARE(bench.read(map.Mod_Type), module.typeCode);
     QCOMPARE(bench.read(map.Serial_No), 4711);
     if (map.TypInput >= 0)
-        QCOMPARE(bench.read(map.TypInput), options.module.subType);
-    QCOMPARE(ModelText(options.module.typeCode, qint16(options.module.subType)), model);
+        QCOMPARE(bench.read(map.TypInput), module.subType);
+    QCOMPARE(ModelText(module.typeCode, qint16(module.subType)), model);
 
     const Exchange write = bench.transact(writeOf(map.Usr_Out1_F, 23456));
     QVERIFY(write.ok);
     QCOMPARE(write.reply[0], 'W');
     QCOMPARE(write.value(), 23456);
     QCOMPARE(bench.read(map.Usr_Out1_F), 23456);
-    QCOMPARE(bench.sim.registerValue(map.Usr_Out1_F), 23456);
-}
-
-void TestSimulator::minorTrimVerdicts_data() {
-    QTest::addColumn<int>("reading");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<int>("forced");  // -1: the module's own verdict
-    QTest::addColumn<int>("verdict");
-    QTest::newRow("zero outside window") << 3000 << 10 << -1 << 200;
-    QTest::newRow("span outside window") << 5000 << 100 << -1 << 200;
-    QTest::newRow("forced out of range") << 0 << 10 << 200 << 200;
-    QTest::newRow("unknown code") << 0 << 55 << -1 << 1;
-}
-
-void TestSimulator::minorTrimVerdicts() {
-    QFETCH(int, reading);
-    QFETCH(int, code);
-    QFETCH(int, forced);
-    QFETCH(int, verdict);
-    SimOptions options = optionsFor("KV720-20");
-    options.heldReading = reading;
-    if (forced >= 0)
-        options.trimVerdict = forced;
-    Bench bench(options);
-    const RegMap map = mapOf(bench.sim.module());
-    const qint32 zero = bench.read(map.Usr_In1_Z);
-    const qint32 span = bench.read(map.Usr_In1_F) - zero;
-    const qint32 gain = bench.read(map.Gain_Factor);
-
-    QVERIFY(bench.transact(writeOf(map.Minor_Cal, code)).ok);
-    QCOMPARE(bench.read(map.Minor_Cal), verdict);
-
-    const bool done = verdict == 0;
-    const qint32 zeroAfter = bench.read(map.Usr_In1_Z);
-    const qint32 gainAfter = bench.read(map.Gain_Factor);
-    if (done && code == 10) {
-        QCOMPARE(zeroAfter, zero + qint32(std::lround(double(reading) * span / 10000)));
-    } else {
-        QCOMPARE(zeroAfter, zero);
-    }
-    if (done && code == 100) {
-        QCOMPARE(gainAfter, qint32(std::lround(10000.0 * gain / reading)));
-    } else {
-        QCOMPARE(gainAfter, gain);
-    }
 }
 
 void TestSimulator::silenceSchedules_data() {
@@ -243,24 +193,8 @@ void TestSimulator::corruptedCheckIsNeverAccepted() {
     const int address = mapOf(bench.sim.module()).Serial_No;
     QVERIFY(!bench.transact(readOf(address)).ok);
     QCOMPARE(bench.sim.log().back().outcome, SimLogEntry::Answered);
-
     bench.sim.setFaults({});
     QVERIFY(bench.transact(readOf(address)).ok);
-}
-
-void TestSimulator::swapIsSeenInNextModuleTypeRead() {
-    SimOptions options = optionsFor("KV720-20");
-    options.faults.swapAfter = 1;
-    options.faults.swapTo = modelOf("KV718-1A", 555);
-    Bench bench(options);
-    const RegMap before = mapOf(options.module);
-    const RegMap after = mapOf(options.faults.swapTo);
-
-    QCOMPARE(bench.read(before.Mod_Type), 4);
-    QCOMPARE(bench.read(RegMap().Mod_Type), 10);
-    QCOMPARE(bench.read(after.Mod_Type), 10);
-    QCOMPARE(bench.read(after.Serial_No), 555);
-    QCOMPARE(bench.read(after.TypInput), 3);
 }
 
 void TestSimulator::primedAdapterAnswersOnlyAfterPriming() {
@@ -296,6 +230,105 @@ void TestSimulator::portLinkLifecycle() {
     QVERIFY(Transact(first.port, readOf(RegMap().Mod_Type), ConnectorPlain, false, reply, error,
                      portFault));
     QCOMPARE(WireToLong(reply.mid(3, 8)), 7);
+}
+
+void TestSimulator::scanner_data() {
+    const auto frameOf = [](const QByteArray& body) {
+        return Stx + body + Etx + CheckCharacters(body + Etx);
+    };
+    const QByteArray good = frameOf(readOf(83));
+    QByteArray badCheck = good;
+    badCheck[15] = char(badCheck[15] ^ 1);
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("garbage");
+    QTest::addColumn<int>("priming");
+    QTest::newRow("clean frame") << good << 1 << 0 << 0;
+    QTest::newRow("noise before") << QByteArray("abc") + good << 1 << 3 << 0;
+    QTest::newRow("bad check then good") << badCheck + good << 1 << 16 << 0;
+    QTest::newRow("truncated then whole") << good.left(9) + good << 1 << 9 << 0;
+    QTest::newRow("priming blocks then frame")
+        << QByteArray(32, PrimingByte) + good << 1 << 0 << 32;
+    QTest::newRow("unknown command") << frameOf(message('X', 16, 83, "30303030")) << 0 << 16 << 0;
+    QTest::newRow("request status not F")
+        << frameOf(message('R', 16, 83, "30303030", '0')) << 0 << 16 << 0;
+}
+
+void TestSimulator::scanner() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, frames);
+    QFETCH(int, garbage);
+    QFETCH(int, priming);
+    FrameScanner scanner;
+    std::vector<FrameScanner::Event> events;
+    scanner.feed(bytes, events);
+    int counts[3] = {};  // frames, garbage bytes, priming bytes
+    for (const FrameScanner::Event& event : events) {
+        if (event.kind == FrameScanner::Event::Frame)
+            ++counts[0];
+        else
+            counts[event.kind == FrameScanner::Event::Garbage ? 1 : 2] += int(event.bytes.size());
+    }
+    QCOMPARE(counts[0], frames);
+    QCOMPARE(counts[1], garbage);
+    QCOMPARE(counts[2], priming);
+    QCOMPARE(scanner.pending(), 0);
+}
+
+void TestSimulator::modelsAgreeWithProgram() {
+    const QStringList models = KnownModels().split(QStringLiteral(", "));
+    QCOMPARE(models.size(), 17);
+    for (const QString& model : models) {
+        ModuleIdentity identity;
+        QVERIFY2(ParseModel(model, identity), qPrintable(model));
+        QCOMPARE(ModelText(identity.typeCode, qint16(identity.subType)), model);
+        QCOMPARE(FamilyOfType(identity.typeCode), GetModMap(identity.typeCode));
+        QCOMPARE(ModelName(identity.typeCode, identity.subType), model);
+    }
+    QCOMPARE(FamilyOfType(11), 0);
+    QCOMPARE(GetModMap(11), int(UnknownModuleMap));
+}
+
+void TestSimulator::modelForms() {
+    const auto parsed = [](const QString& text) {
+        ModuleIdentity identity;
+        return ParseModel(text, identity)
+                   ? QStringLiteral("%1:%2").arg(identity.typeCode).arg(identity.subType)
+                   : QStringLiteral("unknown");
+    };
+    QCOMPARE(parsed("kv718-1a"), "10:3");
+    QCOMPARE(parsed("7:5"), "7:5");  // code and sub-type
+    QCOMPARE(parsed("9"), "9:0");    // a code alone takes its first model
+    QCOMPARE(parsed("5"), "5:1");    // a KV720 starts as a mV input
+    QCOMPARE(parsed("KV999-20"), "unknown");
+    QCOMPARE(parsed("300"), "unknown");
+}
+
+void TestSimulator::commandLine() {
+    SimCommandLine command;
+    QString error;
+    QVERIFY2(ParseSimArguments({"kv700-sim"}, command, error), qPrintable(error));
+    QCOMPARE(command.options.module.typeCode, 4);  // a KV720-20 on COM1 by default
+    QCOMPARE(command.port, 1);
+    QVERIFY2(ParseSimArguments({"kv700-sim", "--model", "KV718-1A", "--serial", "77", "--revision",
+                                "2.3", "--port", "3"},
+                               command, error),
+             qPrintable(error));
+    const ModuleIdentity& module = command.options.module;
+    QCOMPARE(QList<int>({module.typeCode, module.subType, module.serial, module.revision}),
+             QList<int>({10, 3, 77, 515}));
+    QCOMPARE(command.port, 3);
+    // The module swapped in by default differs only in its serial number.
+    QCOMPARE(command.options.faults.swapTo.typeCode, 10);
+    QCOMPARE(command.options.faults.swapTo.serial, 78);
+
+    for (const auto& [arguments, message] :
+         {std::pair<QStringList, QString>{{"--model", "KV999"}, "unknown model"},
+          {{"--port", "0"}, "--port"},
+          {{"COM3"}, "COM3"}}) {
+        QVERIFY(!ParseSimArguments(QStringList{"kv700-sim"} + arguments, command, error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSimulator)

@@ -28,13 +28,6 @@ public:
         entries << text;
     }
 
-    bool hasText(const QString& text) const {
-        for (const CapturedLine& line : lines)
-            if (line.text == text)
-                return true;
-        return false;
-    }
-
     std::vector<CapturedLine> lines;
     QStringList messages;
     QStringList entries;  // "tag:text" for diagnostic lines and plain log messages, in order
