@@ -142,5 +142,5 @@ void TestOpenFiles::badPeersAreDropped() {
     QCOMPARE(received.at(0).at(0).toString(), QStringLiteral("/home/op/plant.kv7"));
 }
 
-QTEST_MAIN(TestOpenFiles)
+QTEST_GUILESS_MAIN(TestOpenFiles)
 #include "tst_openfiles.moc"
