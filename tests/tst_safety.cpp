@@ -1,16 +1,15 @@
-// Edits that never slip away, a backup before every write and the comparison
-// with the module, in the main window against a simulated module.
+// A KV720 settings window in the main window against a simulated module:
+// edits that never slip away, a backup before every write, the comparison with
+// the module, and the calibration tools that change the window's settings.
 #include "files/kv7_file.h"
 #include "forms/form_checks.h"
 #include "sim/sim_models.h"
 #include "sim/simulator.h"
+#include "tests/support/connected_hub.h"
 #include "ui/app/demo_module.h"
 #include "ui/editors/compare_view.h"
 #include "ui/editors/form_binder.h"
-#include "ui/editors/settings_editor.h"
-#include "ui/hub/hub.h"
 
-#include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,36 +17,32 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QtTest>
-
-#include <functional>
-#include <memory>
 
 using namespace kv;
+using namespace kv::test;
 
 namespace {
 
-constexpr int RunMs = 60000;
 const QString field = QStringLiteral("engMax");
 
-// Acts once on the next modal window of type T, polled the way a user would find it.
-template <typename T>
-void onNextModal(std::function<void(T*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(50);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            act(window);
-        }
-    });
-    poll->start();
+QLineEdit* text(SettingsEditor& editor) {
+    return qobject_cast<QLineEdit*>(editor.form().control(field));
 }
 
-QByteArray savedBytes(QString name, const SettingsSet& record) {
-    if (!SaveKVdef(name, record))
-        return {};
+void edit(SettingsEditor& editor, const QString& value) {
+    text(editor)->selectAll();
+    QTest::keyClicks(text(editor), value);
+}
+
+bool marked(SettingsEditor& editor) {
+    return editor.tabTitle().endsWith(QLatin1String(" *"));
+}
+
+QPushButton* button(QWidget* window, const char* name) {
+    return window->findChild<QPushButton*>(QLatin1String(name));
+}
+
+QByteArray fileBytes(const QString& name) {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -64,13 +59,10 @@ private slots:
     void closingWithUnsavedEditsAsks_data();
     void closingWithUnsavedEditsAsks();
     void failingBackupSendsNoWrite();
+    void calibrationToolsChangeTheWindow();
 
 private:
-    SettingsEditor* readIntoNewTab();
-    void edit(SettingsEditor& editor, const QString& value);
     int writeFrames() const;
-    QLineEdit* text(SettingsEditor& editor) const;
-    bool waitForMessage(SettingsEditor& editor, const QString& part);
 
     QTemporaryDir settingsDir_, home_, ports_;
     std::unique_ptr<sim::Simulator> module_;
@@ -83,15 +75,12 @@ void TestSafety::initTestCase() {
     qputenv("KV700_PORT_DIR", ports_.path().toLocal8Bit());
     sim::SimOptions options;
     QVERIFY(sim::ParseModel(QStringLiteral("KV720-20"), options.module));
+    options.heldReading = 150;  // near zero: a zero trim is within range
     module_ = std::make_unique<sim::Simulator>(options);
     QString error;
     QVERIFY2(module_->start(error) && module_->publishAsPort(DemoPort, error), qPrintable(error));
     hub_ = std::make_unique<hub>();
-    hub_->show();
-    hub_->Load(QString());
-    hub_->overrideConnection(DemoPort, DemoConnector, QStringLiteral("Test"));
-    QSignalSpy identified(&hub_->connection(), &ModuleConnection::runMode);
-    QVERIFY(identified.wait(RunMs));
+    QVERIFY(ConnectToModule(*hub_, DemoPort, DemoConnector));
 }
 
 void TestSafety::cleanupTestCase() {
@@ -102,25 +91,6 @@ void TestSafety::cleanupTestCase() {
     module_->stop();
 }
 
-SettingsEditor* TestSafety::readIntoNewTab() {
-    hub_->findChild<QAction*>(QStringLiteral("actRead"))->trigger();
-    SettingsEditor* editor = hub_->activeEditor();
-    return editor && waitForMessage(*editor, QStringLiteral("Settings Read..")) ? editor : nullptr;
-}
-
-bool TestSafety::waitForMessage(SettingsEditor& editor, const QString& part) {
-    return QTest::qWaitFor([&] { return editor.message().contains(part); }, RunMs);
-}
-
-QLineEdit* TestSafety::text(SettingsEditor& editor) const {
-    return qobject_cast<QLineEdit*>(editor.form().control(field));
-}
-
-void TestSafety::edit(SettingsEditor& editor, const QString& value) {
-    text(editor)->selectAll();
-    QTest::keyClicks(text(editor), value);
-}
-
 int TestSafety::writeFrames() const {
     int writes = 0;
     for (const sim::SimLogEntry& entry : module_->log())
@@ -129,64 +99,61 @@ int TestSafety::writeFrames() const {
 }
 
 void TestSafety::markerGoesAfterRevertSaveAndWrite() {
-    SettingsEditor* editor = readIntoNewTab();
+    SettingsEditor* editor = ReadIntoNewTab(*hub_);
     QVERIFY(editor);
     const SettingsSet beforeWrite = editor->settings();
     const QString original = text(*editor)->text();
-    auto marked = [&] { return editor->tabTitle().endsWith(QLatin1String(" *")); };
-    QVERIFY(!marked());
+    QVERIFY(!marked(*editor));
 
     edit(*editor, QStringLiteral("150"));
-    QVERIFY(marked() && editor->hasUnsavedEdits());
+    QVERIFY(marked(*editor) && editor->hasUnsavedEdits());
     editor->findChild<QPushButton*>(QStringLiteral("cmdRevert"))->click();
-    QVERIFY(!marked());
+    QVERIFY(!marked(*editor));
     QCOMPARE(text(*editor)->text(), original);
 
     edit(*editor, QStringLiteral("150"));
-    onNextModal<QFileDialog>(
+    OnNextModal<QFileDialog>(
         [](QFileDialog* dialog) { QMetaObject::invokeMethod(dialog, "accept"); });
     editor->saveToFile();
     QVERIFY2(editor->message().startsWith(QLatin1String("Saved: ")), qPrintable(editor->message()));
-    QVERIFY(!marked());
+    QVERIFY(!marked(*editor));
 
     edit(*editor, QStringLiteral("120"));
-    QVERIFY(marked());
+    QVERIFY(marked(*editor));
     editor->findChild<QPushButton*>(QStringLiteral("cmdWrite"))->click();
-    QVERIFY2(waitForMessage(*editor, QStringLiteral("Programmed")), qPrintable(editor->message()));
-    QVERIFY(!marked());
+    QVERIFY2(WaitForMessage(*editor, QStringLiteral("Programmed")), qPrintable(editor->message()));
+    QVERIFY(!marked(*editor));
     // The backup holds exactly what a read gave before the write.
     const QString backup =
         editor->message().section(QStringLiteral("Backup: "), 1).section('\n', 0, 0);
     QVERIFY2(backup.startsWith(home_.filePath(QStringLiteral("AutoSave/KV720"))),
              qPrintable(backup));
-    QFile file(backup);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), savedBytes(home_.filePath(QStringLiteral("read.kv7")), beforeWrite));
+    QString read = home_.filePath(QStringLiteral("read.kv7"));
+    QVERIFY(SaveKVdef(read, beforeWrite));
+    QCOMPARE(fileBytes(backup), fileBytes(read));
 }
 
 void TestSafety::compareNamesExactlyTheChangedField() {
-    SettingsEditor* editor = readIntoNewTab();
+    SettingsEditor* editor = ReadIntoNewTab(*hub_);
     QVERIFY(editor);
-    QStringList differing;
-    auto compare = [&] {
-        differing = {QStringLiteral("-")};
-        onNextModal<CompareView>([&](CompareView* view) {
-            differing.clear();
+    auto differing = [editor] {
+        QStringList names{QStringLiteral("-")};
+        OnNextModal<CompareView>([&names](CompareView* view) {
+            names.clear();
             if (auto* table = view->findChild<QTableWidget*>())
                 for (int row = 0; row < table->rowCount(); ++row)
-                    differing << table->item(row, 1)->text();
+                    names << table->item(row, 1)->text();
             view->reject();
         });
         editor->compareWithModule();
-        return QTest::qWaitFor([&] { return differing != QStringList{QStringLiteral("-")}; },
-                               RunMs);
+        const bool shown =
+            QTest::qWaitFor([&] { return names != QStringList{QStringLiteral("-")}; }, ModuleRunMs);
+        return shown ? names : QStringList{QStringLiteral("no comparison shown")};
     };
-    QVERIFY(compare());
-    QCOMPARE(differing, QStringList());
+    QCOMPARE(differing(), QStringList());
     edit(*editor, QStringLiteral("130"));
-    QVERIFY(compare());
     const FieldDefinition& definition = FieldOf(editor->rules().fields(), field);
-    QCOMPARE(differing, QStringList{definition.caption.trimmed()});
+    QCOMPARE(differing(), QStringList{definition.caption.trimmed()});
     QVERIFY(editor->hasUnsavedEdits());  // comparing writes nothing and keeps the edit
     editor->revert();
 }
@@ -194,22 +161,20 @@ void TestSafety::compareNamesExactlyTheChangedField() {
 void TestSafety::closingWithUnsavedEditsAsks_data() {
     QTest::addColumn<bool>("quit");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("closed");
-    QTest::newRow("close tab, cancel") << false << int(QMessageBox::Cancel) << false;
-    QTest::newRow("close tab, discard") << false << int(QMessageBox::Discard) << true;
-    QTest::newRow("quit, cancel") << true << int(QMessageBox::Cancel) << false;
+    QTest::newRow("close tab, cancel") << false << int(QMessageBox::Cancel);
+    QTest::newRow("close tab, discard") << false << int(QMessageBox::Discard);
+    QTest::newRow("quit, cancel") << true << int(QMessageBox::Cancel);
 }
 
 void TestSafety::closingWithUnsavedEditsAsks() {
     QFETCH(bool, quit);
     QFETCH(int, answer);
-    QFETCH(bool, closed);
-    SettingsEditor* editor = readIntoNewTab();
+    SettingsEditor* editor = ReadIntoNewTab(*hub_);
     QVERIFY(editor);
     const QString tag = editor->tag();
     edit(*editor, QStringLiteral("140"));
     bool asked = false;
-    onNextModal<QMessageBox>([&](QMessageBox* box) {
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
         asked = true;
         box->button(QMessageBox::StandardButton(answer))->click();
     });
@@ -218,6 +183,7 @@ void TestSafety::closingWithUnsavedEditsAsks() {
     else
         hub_->findChild<QAction*>(QStringLiteral("actCloseTab"))->trigger();
     QVERIFY(asked);
+    const bool closed = answer == QMessageBox::Discard;
     QCOMPARE(hub_->findTabWindow(tag) == nullptr, closed);
     QVERIFY(hub_->isVisible());
     if (!closed) {
@@ -227,7 +193,7 @@ void TestSafety::closingWithUnsavedEditsAsks() {
 }
 
 void TestSafety::failingBackupSendsNoWrite() {
-    SettingsEditor* editor = readIntoNewTab();
+    SettingsEditor* editor = ReadIntoNewTab(*hub_);
     QVERIFY(editor);
     // A file where the backup folder belongs: the folder cannot be made.
     QTemporaryDir home;
@@ -237,20 +203,46 @@ void TestSafety::failingBackupSendsNoWrite() {
     qputenv("KV700_HOME", home.path().toLocal8Bit());
     edit(*editor, QStringLiteral("110"));
     const int writesBefore = writeFrames();
-    QString boxTitle;
-    onNextModal<QMessageBox>([&](QMessageBox* box) {
-        boxTitle = box->objectName();
+    QString boxName;
+    OnNextModal<QMessageBox>([&](QMessageBox* box) {
+        boxName = box->objectName();
         box->accept();
     });
     editor->writeModule();
-    QVERIFY2(waitForMessage(*editor, QStringLiteral("Backup failed")),
+    QVERIFY2(WaitForMessage(*editor, QStringLiteral("Backup failed")),
              qPrintable(editor->message()));
-    QVERIFY(QTest::qWaitFor([&] { return !boxTitle.isEmpty(); }, RunMs));
-    QCOMPARE(boxTitle, QStringLiteral("msgWriteFailed"));
+    QVERIFY(QTest::qWaitFor([&] { return !boxName.isEmpty(); }, ModuleRunMs));
+    QCOMPARE(boxName, QStringLiteral("msgWriteFailed"));
     QCOMPARE(writeFrames(), writesBefore);
     QVERIFY(editor->hasUnsavedEdits());
     qputenv("KV700_HOME", home_.path().toLocal8Bit());
     editor->revert();
+}
+
+void TestSafety::calibrationToolsChangeTheWindow() {
+    SettingsEditor* editor = ReadIntoNewTab(*hub_);
+    QVERIFY(editor);
+    // A reset table kept in the editor becomes the window's table.
+    OnNextModal<QDialog>([](QDialog* table) {
+        button(table, "cmdProcess2")->click();
+        button(table, "cmdProcess0")->click();
+    });
+    button(editor, "cmdTable")->click();
+    QCOMPARE(editor->message(), QStringLiteral("Table loaded"));
+    QCOMPARE(editor->settings().Table1[50], 5000);
+
+    // A zero trim done on the module shows in the window that opened the trim.
+    QCOMPARE(editor->form().values().choice(QStringLiteral("minorTrim")), 0);
+    OnNextModal<QDialog>([](QDialog* trim) {
+        button(trim, "cmdFunct0")->click();
+        const bool ended =
+            QTest::qWaitFor([trim] { return button(trim, "cmdFunct0")->isEnabled(); }, ModuleRunMs);
+        trim->done(QDialog::Rejected);
+        QVERIFY2(ended, "the trim did not end");
+    });
+    button(editor, "cmdMinorTrim")->click();
+    QCOMPARE(editor->form().values().choice(QStringLiteral("minorTrim")), 1);
+    QVERIFY(!hub_->engine().reserved());
 }
 
 QTEST_MAIN(TestSafety)
