@@ -118,7 +118,6 @@ public:
     bool waitBoxShown() const;
     // Waits `seconds` with the engine timer stopped, handling window events.
     void AddDelay(float seconds, const QString& text);
-    void ResetStatusTimer() { log_.resetStatusCounter(); }
 
     // The connection settings window while it is open.
     frmComSet* settingsWindow() const { return comSet_; }
