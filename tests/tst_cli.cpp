@@ -275,9 +275,11 @@ void TestCli::getAndSetRoundTrip() {
     QCOMPARE(module.sim.registerValue(zero), -1234);
 
     module.sim.setRegisterValue(zero, 4321);
-    run = runCli(module.args({"get", QString::number(zero)}));
+    run = runCli(module.args({"--verbose", "get", QString::number(zero)}));
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QString::fromLatin1(LongToWire(4321)) + "\t4321\n");
+    // --verbose shows every frame sent and received.
+    QVERIFY2(run.err.contains(" > 52 10") && run.err.contains(" < 52 10"), qPrintable(run.err));
 
     const int engineering = qRound(RegMapFor(Kv720Map).Eng_In_Z);
     run = runCli(module.args({"set", QString::number(engineering), "2.5", "--float"}));
