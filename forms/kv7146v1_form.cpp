@@ -13,20 +13,6 @@ namespace {
 
 using namespace keys;
 
-// Field keys.
-const QString OutRange = QStringLiteral("outRange");
-const QString OutMin = QStringLiteral("outMin");
-const QString OutMax = QStringLiteral("outMax");
-const QString OutAction = QStringLiteral("outAction");
-const QString OutLimMin = QStringLiteral("outLimMin");
-const QString OutLimMax = QStringLiteral("outLimMax");
-const QString Out2Range = QStringLiteral("out2Range");
-const QString Out2Min = QStringLiteral("out2Min");
-const QString Out2Max = QStringLiteral("out2Max");
-const QString Out2Action = QStringLiteral("out2Action");
-const QString Out2LimMin = QStringLiteral("out2LimMin");
-const QString Out2LimMax = QStringLiteral("out2LimMax");
-
 const OutputKeys output1Keys = {OutRange, OutMin, OutMax, OutLimMin, OutLimMax};
 const OutputKeys output2Keys = {Out2Range, Out2Min, Out2Max, Out2LimMin, Out2LimMax};
 

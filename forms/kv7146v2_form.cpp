@@ -14,21 +14,9 @@ namespace {
 using namespace keys;
 
 // Field keys.
-const QString OutRange = QStringLiteral("outRange");
-const QString OutMin = QStringLiteral("outMin");
-const QString OutMax = QStringLiteral("outMax");
-const QString OutLimMin = QStringLiteral("outLimMin");
-const QString OutLimMax = QStringLiteral("outLimMax");
 const QString OutLimits = QStringLiteral("outLimits");
-const QString OutAction = QStringLiteral("outAction");
 const QString OutRemote = QStringLiteral("outRemote");
-const QString Out2Range = QStringLiteral("out2Range");
-const QString Out2Min = QStringLiteral("out2Min");
-const QString Out2Max = QStringLiteral("out2Max");
-const QString Out2LimMin = QStringLiteral("out2LimMin");
-const QString Out2LimMax = QStringLiteral("out2LimMax");
 const QString Out2Limits = QStringLiteral("out2Limits");
-const QString Out2Action = QStringLiteral("out2Action");
 const QString Out2Remote = QStringLiteral("out2Remote");
 
 const OutputKeys output1Keys = {OutRange, OutMin, OutMax, OutLimMin, OutLimMax};

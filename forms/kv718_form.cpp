@@ -15,11 +15,6 @@ using namespace keys;
 
 // Field keys.
 const QString Samples = QStringLiteral("samples");
-const QString OutRange = QStringLiteral("outRange");
-const QString OutMin = QStringLiteral("outMin");
-const QString OutMax = QStringLiteral("outMax");
-const QString OutLimMin = QStringLiteral("outLimMin");
-const QString OutLimMax = QStringLiteral("outLimMax");
 
 const OutputKeys outputKeys = {OutRange, OutMin, OutMax, OutLimMin, OutLimMax};
 

@@ -20,11 +20,6 @@ const QString Aux = QStringLiteral("aux");
 const QString AuxUnit = QStringLiteral("auxUnit");
 const QString Channel = QStringLiteral("channel");
 const QString MinorTrim = QStringLiteral("minorTrim");
-const QString Output = QStringLiteral("output");
-const QString OutMin = QStringLiteral("outMin");
-const QString OutMax = QStringLiteral("outMax");
-const QString LimMin = QStringLiteral("limMin");
-const QString LimMax = QStringLiteral("limMax");
 
 const OutputKeys outputKeys = {Output, OutMin, OutMax, LimMin, LimMax};
 

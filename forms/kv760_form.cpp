@@ -23,11 +23,6 @@ const QString TrigLevel = QStringLiteral("trigLevel");
 const QString TrigMode = QStringLiteral("trigMode");
 const QString AuxVolts = QStringLiteral("auxVolts");
 const QString AuxMilliamps = QStringLiteral("auxMilliamps");
-const QString Output = QStringLiteral("output");
-const QString OutMin = QStringLiteral("outMin");
-const QString OutMax = QStringLiteral("outMax");
-const QString LimMin = QStringLiteral("limMin");
-const QString LimMax = QStringLiteral("limMax");
 
 const OutputKeys outputKeys = {Output, OutMin, OutMax, LimMin, LimMax};
 
